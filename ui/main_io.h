@@ -1,0 +1,10 @@
+#pragma once
+#include <windows.h>
+
+// The main window's import and export commands; each runs inside the
+// WM_COMMAND that started it and repaints what it changed.
+void ImportBitmapCmd(HWND hDlg);  // IDC_IMPORT_BITMAP
+void ExportBitmapCmd(HWND hDlg);  // IDC_EXPORT_BITMAP
+void ImportPixelsCmd(HWND hDlg);  // IDC_IMPORT_PIXELS
+void ExportPixelsCmd(HWND hDlg);  // IDC_EXPORT_PIXELS
+void ImportScCmd(HWND hDlg);      // IDC_IMPORT_SC and the menu's SC item
