@@ -1,5 +1,20 @@
 #include "ui/dlg_main.h"
 
+#include <cstdio>
+
+char status[128] = "Ready";
+char status2[100] = "0,0";
+bool grid = true;
+int32_t pl1Sel = 0;
+int32_t pl2Sel = 0;
+bool transActive = false;
+
+void ShowFileError(HWND hDlg, const char* what, const char* path, const char* reason) {
+    char text[800];
+    snprintf(text, sizeof text, "%s\n\n%s\n\n%s", what, path, reason);
+    MessageBoxA(hDlg, text, "Quillox Art Editor", MB_OK | MB_ICONERROR);
+}
+
 INT_PTR CALLBACK MAIN_DLG_Func(HWND hDlg, UINT msg, WPARAM, LPARAM) {
     switch (msg) {
         case WM_INITDIALOG:
