@@ -1,0 +1,19 @@
+#pragma once
+#include "gfx/framebuffer.h"
+#include "rom/quillox_art.h"
+#include "rom/quillox_palette.h"
+
+// Clears buf and draws every span 0..lastSpan of a, magnified artMag times,
+// art pixel (x, y) at art-column |left| + x, art-row |top| + y. An index
+// outside the 97 palette slots is drawn in slot 0's colour.
+void ArtToBuf(art& a, palette& pal, FrameBuffer& buf);
+
+// Rebuilds the spans, left, top and lastSpan of a from buf read at artMag,
+// anchoring the opaque extent at right and bottom. Returns false, leaving a
+// exactly as it was, when the picture does not fit the record: a run of more
+// than 500 samples or more than 499 spans.
+bool BufToArt(art& a, palette& pal, FrameBuffer& buf);
+
+// Grid lines every artMag pixels (rows and columns 0, artMag, ...), only
+// when artMag > 2.
+void GridToBuf(FrameBuffer& buf, long color);
