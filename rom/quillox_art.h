@@ -20,4 +20,19 @@ struct art {
     span spans[500];
 };
 
+constexpr int32_t kMaxSpans = 500;
+constexpr int32_t kMaxSpanPixels = 500;
+
+// Replaces a by the frame read at offset. Stops after 500 spans and where
+// the file ends, so a damaged frame never overruns the record.
 void InitArt(art& a, int32_t offset);
+
+// Why a could not be stored faithfully by WriteArt (a short sentence for
+// the user), or nullptr when it can.
+const char* CheckArtStorable(const art& a);
+
+// Aligns a to even x in place and writes it at offset (-1: at a.offset),
+// then flushes. A record that CheckArtStorable refuses is left as it is and
+// nothing is written. False unless every byte reached the file; the caller
+// must then leave the pointer table alone.
+bool WriteArt(art& a, int32_t offset);

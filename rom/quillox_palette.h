@@ -7,7 +7,15 @@ struct palette {
     int16_t colors[97];
 };
 
+// Reads slots 1..96 at offset; slot 0 becomes pcolor as a ROM colour.
 void InitPalette(palette& p, int32_t offset);
+// Writes slots 1..15 at p.offset and flushes them; false when any byte
+// did not reach the file.
+bool WritePalette(palette& p);
+
+// ROM colour (red bits 0-4, green 5-9, blue 10-14) to screen colour 0x00BBGGRR.
 uint32_t c32to256(int16_t romColor);
+// Screen colour to ROM colour, each component scaled by 31/255 and rounded up.
 int16_t c256to32(uint32_t screenColor);
+// The lowest slot 0..15 holding the ROM colour of screenColor, or 0.
 int32_t GetColorPalette(const palette& p, uint32_t screenColor);

@@ -7,4 +7,13 @@ struct pointer {
     int32_t entries[500];
 };
 
+// Stored table words are file offsets plus the SH-2 address of the cartridge.
+constexpr int32_t kRomBase = 0x02000000;
+// The reader takes at most this many entries (0..128).
+constexpr int32_t kMaxTableEntries = 129;
+
+// Reads the table at offset into p, whose entries must be 0 beforehand.
 void InitPointer(pointer& p, int32_t offset);
+// Writes entries[index] back into the table in the ROM and flushes it;
+// false when the index lies outside the record or the write failed.
+bool WritePointer(pointer& p, int32_t index);

@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+
+// Opens the file at path for reading and writing ("r+b") and loads every
+// pointer table, every palette and frame 0 of group 0. On failure nothing
+// changes and a ROM opened before stays current. A ROM opened before is
+// closed once the new one is open.
+bool OpenRom(const char* path);
+
+// The explicit-seek access to ROM that every reader and writer goes
+// through: rom_pos is the place of the next access, each access starts
+// there, advances rom_pos by the bytes it moved and seeks to it again.
+
+// Sets rom_pos to pos and seeks there; false when the seek fails.
+bool RomSeek(int32_t pos);
+// Reads up to n bytes at rom_pos; answers how many were read.
+int32_t RomRead(unsigned char* bytes, int32_t n);
+// Forgets an earlier stream error, so RomEndWrite judges only this operation.
+void RomBeginWrite();
+// Writes n bytes at rom_pos; false unless all of them were taken.
+bool RomWrite(const unsigned char* bytes, int32_t n);
+// Ends a write operation: pushes the written bytes to the file. False when
+// any write since the last RomBeginWrite, or the flush itself, failed.
+bool RomEndWrite();
+
+inline int32_t GetBE16(const unsigned char* b) {
+    return (b[0] << 8) | b[1];
+}
+inline int32_t GetBE32(const unsigned char* b) {
+    return static_cast<int32_t>((uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) |
+                                (uint32_t(b[2]) << 8) | uint32_t(b[3]));
+}
+inline void PutBE16(unsigned char* b, int32_t v) {
+    b[0] = static_cast<unsigned char>(v >> 8);
+    b[1] = static_cast<unsigned char>(v);
+}
+inline void PutBE32(unsigned char* b, int32_t v) {
+    uint32_t u = static_cast<uint32_t>(v);
+    b[0] = static_cast<unsigned char>(u >> 24);
+    b[1] = static_cast<unsigned char>(u >> 16);
+    b[2] = static_cast<unsigned char>(u >> 8);
+    b[3] = static_cast<unsigned char>(u);
+}
