@@ -1,0 +1,187 @@
+#include "rom/quillox_art.h"
+
+#include <cstring>
+#include <vector>
+
+#include "app/main.h"
+#include "rom/rom_file.h"
+
+// Coordinates and pixels are single bytes read as -127..128: 0x80 is +128.
+static int16_t CoordByte(unsigned char b) {
+    return static_cast<int16_t>(b <= 128 ? b : b - 256);
+}
+
+// Rows are words whose high byte carries the value; the division rounds
+// toward zero for words whose low byte is not 0.
+static int16_t RowWord(const unsigned char* b) {
+    return static_cast<int16_t>(static_cast<int16_t>(GetBE16(b)) / 256);
+}
+
+static bool IsRow(int32_t v) {
+    return v >= -128 && v <= 127;
+}
+static bool IsCoord(int32_t v) {
+    return v >= -127 && v <= 128;
+}
+static bool IsOdd(int32_t v) {
+    return v % 2 != 0;
+}
+
+// Reads one span at rom_pos into s. False when the file ends inside the span;
+// a span whose pixels run past the end keeps those that were read.
+static bool ReadSpan(span& s, bool& complete) {
+    unsigned char head[4];
+    complete = false;
+    if (RomRead(head, 4) < 4) return false;
+    s.xStart = CoordByte(head[0]);
+    s.xEnd = CoordByte(head[1]);
+    s.y = RowWord(head + 2);
+    int32_t count = s.xEnd - s.xStart;
+    if (count <= 0) {
+        complete = true;
+        return true;
+    }
+    unsigned char pixels[256];
+    int32_t got = RomRead(pixels, count);
+    for (int32_t k = 0; k < got; k++) s.pixels[k] = CoordByte(pixels[k]);
+    if (got < count) s.xEnd = static_cast<int16_t>(s.xStart + got);
+    complete = got == count;
+    return true;
+}
+
+// Looks at the two bytes after a span without moving rom_pos: a pair of 0
+// bytes, or the end of the file, ends the frame.
+static bool AtEndMark() {
+    int32_t at = rom_pos;
+    unsigned char mark[2];
+    int32_t got = RomRead(mark, 2);
+    RomSeek(at);
+    return got < 2 || (mark[0] == 0 && mark[1] == 0);
+}
+
+void InitArt(art& a, int32_t offset) {
+    std::memset(&a, 0, sizeof a);
+    a.offset = offset;
+    if (!RomSeek(a.offset)) return;
+    unsigned char header[8];
+    if (RomRead(header, 8) < 8) return;
+    a.left = static_cast<int16_t>(GetBE16(header));
+    a.right = static_cast<int16_t>(GetBE16(header + 2));
+    a.top = RowWord(header + 4);
+    a.bottom = RowWord(header + 6);
+    for (int s = 0; s < kMaxSpans; s++) {
+        bool complete = false;
+        if (!ReadSpan(a.spans[s], complete)) {
+            std::memset(&a.spans[s], 0, sizeof a.spans[s]);
+            return;
+        }
+        a.lastSpan = static_cast<int16_t>(s);
+        if (!complete || AtEndMark()) return;
+    }
+}
+
+// The x range a span takes once WriteArt has made its edges even.
+static void AlignedEdges(const span& s, int32_t shift, int32_t& xStart, int32_t& xEnd) {
+    xStart = s.xStart - shift;
+    xEnd = s.xEnd - shift;
+    if (IsOdd(xEnd)) xEnd++;
+    if (IsOdd(xStart)) xStart--;
+}
+
+static const char* CheckSpanStorable(const art& a, int32_t index, int32_t shift) {
+    const span& s = a.spans[index];
+    if (!IsRow(s.y)) return "A span's row lies outside -128..127.";
+    if (s.xEnd < s.xStart) return "A span ends before it starts.";
+    // 255 pixels leave room for both filling pixels within the 500 places.
+    if (s.xEnd - s.xStart > 255) return "A span is longer than 255 pixels.";
+    int32_t xStart, xEnd;
+    AlignedEdges(s, shift, xStart, xEnd);
+    if (!IsCoord(xStart) || !IsCoord(xEnd)) {
+        return "A span lies outside x -127..128 once its edges are made even.";
+    }
+    // Behind span 0 the bytes 0, 0 read as the end mark, which would drop the
+    // spans after this one; a last empty span is dropped harmlessly.
+    if (xStart == 0 && xEnd == 0 && index > 0 && index < a.lastSpan) {
+        return "An empty span at x 0 stands between other spans.";
+    }
+    for (int32_t k = 0; k < s.xEnd - s.xStart; k++) {
+        if (!IsCoord(s.pixels[k])) return "A pixel holds a colour index outside -127..128.";
+    }
+    return nullptr;
+}
+
+const char* CheckArtStorable(const art& a) {
+    if (a.lastSpan < 0 || a.lastSpan >= kMaxSpans) return "The frame has no spans or too many.";
+    if (!IsRow(a.top) || !IsRow(a.bottom))
+        return "The frame's top or bottom lies outside -128..127.";
+    if (IsOdd(a.right) && a.right == INT16_MAX) return "The frame's right edge lies beyond 32766.";
+    int32_t shift = IsOdd(a.left) ? 1 : 0;
+    for (int32_t s = 0; s <= a.lastSpan; s++) {
+        const char* problem = CheckSpanStorable(a, s, shift);
+        if (problem != nullptr) return problem;
+    }
+    return nullptr;
+}
+
+// Moves the frame one pixel left when its left edge is odd and widens every
+// span to even edges, filling with index 0, the transparent slot.
+static void AlignArt(art& a) {
+    int16_t shift = 0;
+    if (IsOdd(a.left)) {
+        a.left--;
+        shift = 1;
+    }
+    if (IsOdd(a.right)) a.right++;
+    for (int32_t i = 0; i <= a.lastSpan; i++) {
+        span& s = a.spans[i];
+        s.xStart -= shift;
+        s.xEnd -= shift;
+        if (IsOdd(s.xEnd)) {
+            s.xEnd++;
+            s.pixels[s.xEnd - s.xStart - 1] = 0;
+        }
+        if (IsOdd(s.xStart)) {
+            std::memmove(s.pixels + 1, s.pixels, sizeof(int16_t) * (s.xEnd - s.xStart));
+            s.pixels[0] = 0;
+            s.xStart--;
+        }
+    }
+}
+
+static void PutRow(std::vector<unsigned char>& out, int16_t v) {
+    out.push_back(static_cast<unsigned char>(v));
+    out.push_back(0);
+}
+
+static std::vector<unsigned char> EncodeArt(const art& a) {
+    std::vector<unsigned char> out;
+    unsigned char edges[4];
+    PutBE16(edges, a.left);
+    PutBE16(edges + 2, a.right);
+    out.insert(out.end(), edges, edges + 4);
+    PutRow(out, a.top);
+    PutRow(out, a.bottom);
+    for (int32_t i = 0; i <= a.lastSpan; i++) {
+        const span& s = a.spans[i];
+        out.push_back(static_cast<unsigned char>(s.xStart));
+        out.push_back(static_cast<unsigned char>(s.xEnd));
+        PutRow(out, s.y);
+        for (int32_t k = 0; k < s.xEnd - s.xStart; k++) {
+            out.push_back(static_cast<unsigned char>(s.pixels[k]));
+        }
+    }
+    out.push_back(0);
+    out.push_back(0);
+    return out;
+}
+
+bool WriteArt(art& a, int32_t offset) {
+    int32_t at = offset == -1 ? a.offset : offset;
+    if (at < 0 || CheckArtStorable(a) != nullptr) return false;
+    AlignArt(a);
+    std::vector<unsigned char> bytes = EncodeArt(a);
+    RomBeginWrite();
+    if (!RomSeek(at)) return false;
+    bool written = RomWrite(bytes.data(), static_cast<int32_t>(bytes.size()));
+    return RomEndWrite() && written;
+}

@@ -1,0 +1,58 @@
+#include "rom/quillox_palette.h"
+
+#include <cmath>
+
+#include "app/main.h"
+#include "rom/rom_file.h"
+
+constexpr int kStoredSlots = 96;
+constexpr int kWrittenSlots = 15;
+
+void InitPalette(palette& p, int32_t offset) {
+    p.offset = offset;
+    p.colors[0] = c256to32(pcolor);
+    unsigned char words[2 * kStoredSlots] = {};
+    RomSeek(p.offset);
+    // Slots beyond the end of the file stay 0.
+    int32_t got = RomRead(words, sizeof words);
+    for (int k = 1; k <= kStoredSlots; k++) {
+        int at = 2 * (k - 1);
+        p.colors[k] = at + 2 <= got ? static_cast<int16_t>(GetBE16(words + at)) : 0;
+    }
+}
+
+bool WritePalette(palette& p) {
+    unsigned char words[2 * kWrittenSlots];
+    for (int k = 1; k <= kWrittenSlots; k++) PutBE16(words + 2 * (k - 1), p.colors[k]);
+    RomBeginWrite();
+    if (!RomSeek(p.offset)) return false;
+    bool written = RomWrite(words, sizeof words);
+    return RomEndWrite() && written;
+}
+
+uint32_t c32to256(int16_t romColor) {
+    uint32_t c = static_cast<uint16_t>(romColor);
+    uint32_t red = (c & 31) * 8;
+    uint32_t green = ((c >> 5) & 31) * 8;
+    uint32_t blue = ((c >> 10) & 31) * 8;
+    return red + green * 256 + blue * 65536;
+}
+
+static int Level(uint32_t component) {
+    return static_cast<int>(std::ceil(component * 31.0 / 255.0));
+}
+
+int16_t c256to32(uint32_t screenColor) {
+    int red = Level(screenColor & 0xFF);
+    int green = Level((screenColor >> 8) & 0xFF);
+    int blue = Level((screenColor >> 16) & 0xFF);
+    return static_cast<int16_t>(red + green * 32 + blue * 1024);
+}
+
+int32_t GetColorPalette(const palette& p, uint32_t screenColor) {
+    int16_t wanted = c256to32(screenColor);
+    for (int k = 0; k < 16; k++) {
+        if (p.colors[k] == wanted) return k;
+    }
+    return 0;
+}

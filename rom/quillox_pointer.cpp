@@ -1,0 +1,53 @@
+#include "rom/quillox_pointer.h"
+
+#include <cstdio>
+
+#include "app/main.h"
+#include "rom/rom_file.h"
+
+// Table words are offsets plus kRomBase; the subtraction wraps like the
+// 32-bit arithmetic of the game's processors.
+static int32_t WordToOffset(int32_t word) {
+    return static_cast<int32_t>(static_cast<uint32_t>(word) - static_cast<uint32_t>(kRomBase));
+}
+
+static int32_t OffsetToWord(int32_t offset) {
+    return static_cast<int32_t>(static_cast<uint32_t>(offset) + static_cast<uint32_t>(kRomBase));
+}
+
+void InitPointer(pointer& p, int32_t offset) {
+    p.address = offset;
+    if (ROM == nullptr) return;
+    std::rewind(ROM);
+    RomSeek(p.address);
+    for (int i = 0; i < kMaxTableEntries; i++) {
+        unsigned char word[4];
+        // A table cut off by the end of the file ends there.
+        if (RomRead(word, 4) < 4) {
+            p.entries[i] = 0;
+            return;
+        }
+        int32_t value = GetBE32(word);
+        if (value == -1) {
+            p.entries[i] = i == 0 ? -1 : p.entries[0];
+            continue;
+        }
+        if ((static_cast<uint32_t>(value) >> 24) == 0xFF) {
+            p.entries[i] = 0;
+            return;
+        }
+        p.entries[i] = WordToOffset(value);
+        // The frames follow their table: the table ends where frame 0 begins.
+        if (p.entries[0] == rom_pos) return;
+    }
+}
+
+bool WritePointer(pointer& p, int32_t index) {
+    if (index < 0 || index >= 500) return false;
+    unsigned char word[4];
+    PutBE32(word, OffsetToWord(p.entries[index]));
+    RomBeginWrite();
+    if (!RomSeek(p.address + 4 * index)) return false;
+    bool written = RomWrite(word, 4);
+    return RomEndWrite() && written;
+}
