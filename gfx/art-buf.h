@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "gfx/framebuffer.h"
 #include "rom/quillox_art.h"
 #include "rom/quillox_palette.h"
@@ -13,6 +15,10 @@ void ArtToBuf(art& a, palette& pal, FrameBuffer& buf);
 // exactly as it was, when the picture does not fit the record: a run of more
 // than 500 samples or more than 499 spans.
 bool BufToArt(art& a, palette& pal, FrameBuffer& buf);
+
+// Fills the artMag x artMag block of art pixel (x, y), whose top-left
+// corner is (x * artMag, y * artMag); the parts outside buf are dropped.
+void DrawArtPixel(FrameBuffer& buf, int64_t x, int64_t y, uint32_t color);
 
 // Grid lines every artMag pixels (rows and columns 0, artMag, ...), only
 // when artMag > 2.

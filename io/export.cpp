@@ -1,0 +1,163 @@
+#include "io/export.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/main.h"
+
+namespace {
+
+struct Extent {
+    int w;
+    int h;
+};
+
+bool IsOpaque(const FrameBuffer& buf, int x, int y) {
+    int32_t v = buf.GetPixel(x, y);
+    return v >= 0 && static_cast<uint32_t>(v) != pcolor;
+}
+
+// Width and height of the rectangle from (0, 0) to the farthest opaque
+// pixel; 1 x 1 when there is none.
+Extent OpaqueExtent(const FrameBuffer& buf) {
+    int maxX = 0;
+    int maxY = 0;
+    for (int y = 0; y < buf.height; y++) {
+        for (int x = 0; x < buf.width; x++) {
+            if (!IsOpaque(buf, x, y)) continue;
+            if (x > maxX) maxX = x;
+            if (y > maxY) maxY = y;
+        }
+    }
+    return {maxX + 1, maxY + 1};
+}
+
+IoResult Failure(const std::string& reason) {
+    IoResult r;
+    r.ok = false;
+    r.reason = reason;
+    return r;
+}
+
+std::string ErrnoText(int err) {
+    return err != 0 ? std::strerror(err) : "the file could not be written";
+}
+
+// Creates path and writes bytes to it; on any failure the partial file is
+// removed, so a reported failure never leaves a truncated file behind.
+IoResult WriteWholeFile(const char* path, const std::vector<unsigned char>& bytes) {
+    errno = 0;
+    FILE* f = std::fopen(path, "wb");
+    if (f == nullptr) return Failure(ErrnoText(errno));
+    errno = 0;
+    size_t written = bytes.empty() ? 0 : std::fwrite(bytes.data(), 1, bytes.size(), f);
+    int err = errno;
+    bool good = written == bytes.size() && std::fflush(f) == 0 && !std::ferror(f);
+    if (good) err = 0;
+    if (std::fclose(f) != 0 && good) {
+        good = false;
+        err = errno;
+    }
+    if (good) return IoResult{};
+    std::remove(path);
+    return Failure(ErrnoText(err));
+}
+
+void PutLe(std::vector<unsigned char>& out, size_t at, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; i++) out[at + i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+// The file name's last extension replaced by ".tpl"; dots in folder names
+// are not extensions.
+std::string TplPath(const char* path) {
+    std::string p = path;
+    size_t slash = p.find_last_of("\\/");
+    size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    size_t dot = p.find_last_of('.');
+    if (dot != std::string::npos && dot >= nameStart) p.erase(dot);
+    return p + ".tpl";
+}
+
+int RunningSlot(const palette& pal, int32_t pixel, int previous) {
+    uint32_t screen = pixel < 0 ? pcolor : static_cast<uint32_t>(pixel);
+    int16_t rom = c256to32(screen);
+    int slot = previous;
+    for (int s = 0; s < 16; s++) {
+        if (pal.colors[s] == rom) slot = s;
+    }
+    return slot;
+}
+
+}  // namespace
+
+IoResult BufToBitmap(const char* path, FrameBuffer& buf) {
+    Extent e = OpaqueExtent(buf);
+    int fill = (4 - (3 * e.w) % 4) % 4;
+    size_t stride = static_cast<size_t>(3 * e.w + fill);
+    std::vector<unsigned char> out(54 + e.h * stride, 0);
+    out[0] = 'B';
+    out[1] = 'M';
+    PutLe(out, 2, static_cast<uint32_t>(out.size()), 4);
+    PutLe(out, 10, 54, 4);
+    PutLe(out, 14, 40, 4);
+    PutLe(out, 18, static_cast<uint32_t>(e.w), 4);
+    PutLe(out, 22, static_cast<uint32_t>(e.h), 4);
+    PutLe(out, 26, 1, 2);
+    PutLe(out, 28, 24, 2);
+    for (int r = 0; r < e.h; r++) {
+        unsigned char* row = out.data() + 54 + r * stride;
+        for (int x = 0; x < e.w; x++) {
+            uint32_t v = static_cast<uint32_t>(buf.GetPixel(x, e.h - 1 - r));
+            row[3 * x] = static_cast<unsigned char>(v >> 16);
+            row[3 * x + 1] = static_cast<unsigned char>(v >> 8);
+            row[3 * x + 2] = static_cast<unsigned char>(v);
+        }
+    }
+    return WriteWholeFile(path, out);
+}
+
+IoResult BufToUArt(const char* path, FrameBuffer& buf, palette& pal) {
+    Extent e = OpaqueExtent(buf);
+    int mx = 8 - e.w % 8;
+    int my = 8 - e.h % 8;
+    int tilesAcross = (e.w + mx) / 8;
+    int tilesDown = (e.h + my) / 8;
+    std::vector<unsigned char> out;
+    out.reserve(static_cast<size_t>(tilesAcross) * tilesDown * 32);
+    int left = 0;
+    int right = 0;
+    for (int c = 0; c < tilesAcross; c++) {
+        for (int r = 0; r < tilesDown; r++) {
+            for (int y = 0; y < 8; y++) {
+                for (int x = 0; x < 8; x += 2) {
+                    int bx = c * 8 + x - mx;
+                    int by = r * 8 + y - my;
+                    left = RunningSlot(pal, buf.GetPixel(bx, by), left);
+                    right = RunningSlot(pal, buf.GetPixel(bx + 1, by), right);
+                    out.push_back(static_cast<unsigned char>(left * 16 + right));
+                }
+            }
+        }
+    }
+    IoResult tiles = WriteWholeFile(path, out);
+    if (!tiles.ok) return tiles;
+    std::string tpl = TplPath(path);
+    IoResult pals = PaletteToFile(tpl.c_str(), pal);
+    if (!pals.ok)
+        return Failure("the palette file " + tpl + " could not be written: " + pals.reason);
+    return pals;
+}
+
+IoResult PaletteToFile(const char* path, palette& pal) {
+    std::vector<unsigned char> out = {'T', 'P', 'L', 0};
+    for (int s = 0; s < 16; s++) {
+        uint32_t c = c32to256(pal.colors[s]);
+        out.push_back(static_cast<unsigned char>(c));
+        out.push_back(static_cast<unsigned char>(c >> 8));
+        out.push_back(static_cast<unsigned char>(c >> 16));
+    }
+    return WriteWholeFile(path, out);
+}

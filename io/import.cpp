@@ -1,0 +1,396 @@
+#include "io/import.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/main.h"
+#include "gfx/art-buf.h"
+#include "rom/misc_funcs.h"
+
+namespace {
+
+constexpr int64_t kMaxImportPixels = 10000;
+constexpr size_t kMaxHistogram = 1000;
+constexpr long kMagentaTile = 0x50000;
+constexpr int kTileBytes = 32;
+
+template <typename Result>
+Result Refuse(const std::string& reason) {
+    Result r;
+    r.ok = false;
+    r.reason = reason;
+    return r;
+}
+
+std::string OpenError(int err) {
+    return err != 0 ? std::strerror(err) : "the file could not be opened";
+}
+
+int64_t StreamSize(FILE* f) {
+    if (std::fseek(f, 0, SEEK_END) != 0) return -1;
+    long size = std::ftell(f);
+    std::rewind(f);
+    return size;
+}
+
+// Reads count bytes at offset; false when the file does not hold them all.
+bool ReadAt(FILE* f, int64_t offset, unsigned char* out, size_t count) {
+    if (std::fseek(f, static_cast<long>(offset), SEEK_SET) != 0) return false;
+    return std::fread(out, 1, count, f) == count;
+}
+
+uint32_t Le(const unsigned char* p, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; i--) v = (v << 8) | p[i];
+    return v;
+}
+
+struct BmpInfo {
+    int64_t dataOffset;
+    int64_t width;
+    int64_t rows;
+    bool topDown;
+    int64_t stride;
+};
+
+struct Area {
+    int64_t left, top, right, bottom;
+    int64_t Width() const { return right - left; }
+    int64_t Height() const { return bottom - top; }
+};
+
+IoResult ReadBmpInfo(FILE* f, BmpInfo& info) {
+    int64_t size = StreamSize(f);
+    unsigned char h[30];
+    size_t got = size < 0 ? 0 : std::fread(h, 1, sizeof h, f);
+    if (got < 2 || h[0] != 'B' || h[1] != 'M') return Refuse<IoResult>("the file is not a bitmap");
+    if (got < sizeof h) return Refuse<IoResult>("the file is too short to be a bitmap");
+    uint32_t bits = Le(h + 28, 2);
+    if (bits != 24) {
+        return Refuse<IoResult>("only 24-bit bitmaps can be imported; this one has " +
+                                std::to_string(bits) + " bits per pixel");
+    }
+    int64_t width = static_cast<int32_t>(Le(h + 18, 4));
+    int64_t height = static_cast<int32_t>(Le(h + 22, 4));
+    if (width <= 0 || height == 0) return Refuse<IoResult>("the bitmap holds no pixels");
+    info.dataOffset = Le(h + 10, 4);
+    info.width = width;
+    info.topDown = height < 0;
+    info.rows = height < 0 ? -height : height;
+    info.stride = (3 * width + 3) / 4 * 4;
+    int64_t needed = info.dataOffset + (info.rows - 1) * info.stride + 3 * width;
+    if (size < needed) return Refuse<IoResult>("the file is shorter than its header says");
+    return IoResult{};
+}
+
+IoResult ChooseArea(const BmpInfo& info, int32_t top, int32_t left, int32_t bottom, int32_t right,
+                    Area& area) {
+    area = {0, 0, info.width, info.rows};
+    if (bottom != kBitmapWholePicture) {
+        area.left = left > 0 ? left : 0;
+        area.top = top > 0 ? top : 0;
+        area.right = right < info.width ? right : info.width;
+        area.bottom = bottom < info.rows ? bottom : info.rows;
+    }
+    if (area.Width() <= 0 || area.Height() <= 0) {
+        return Refuse<IoResult>("the portion holds no pixels of the picture");
+    }
+    int64_t pixels = area.Width() * area.Height();
+    if (pixels > kMaxImportPixels) {
+        return Refuse<IoResult>("the area to import has " + std::to_string(pixels) +
+                                " pixels; at most 10000 can be imported");
+    }
+    return IoResult{};
+}
+
+// ROM colours of the area, bottom row of the area first.
+IoResult ReadArea(FILE* f, const BmpInfo& info, const Area& area, std::vector<uint16_t>& store) {
+    std::vector<unsigned char> row(static_cast<size_t>(area.Width()) * 3);
+    store.clear();
+    store.reserve(static_cast<size_t>(area.Width() * area.Height()));
+    for (int64_t y = area.bottom - 1; y >= area.top; y--) {
+        int64_t stored = info.topDown ? y : info.rows - 1 - y;
+        int64_t at = info.dataOffset + stored * info.stride + 3 * area.left;
+        if (!ReadAt(f, at, row.data(), row.size())) {
+            return Refuse<IoResult>("the file could not be read to its end");
+        }
+        for (size_t i = 0; i < row.size(); i += 3) {
+            uint32_t screen =
+                row[i + 2] | (row[i + 1] << 8) | (static_cast<uint32_t>(row[i]) << 16);
+            store.push_back(static_cast<uint16_t>(c256to32(screen)));
+        }
+    }
+    return IoResult{};
+}
+
+struct Histogram {
+    std::vector<uint16_t> colors{0};
+    std::vector<int32_t> counts{0};
+};
+
+// Counts as the tools that wrote these palettes did: the first pixel always
+// counts for entry 0, and a colour's first sighting only adds its entry.
+IoResult CountColors(const std::vector<uint16_t>& store, Histogram& hist) {
+    std::vector<int16_t> entryOf(65536, -1);
+    entryOf[0] = 0;
+    for (size_t p = 0; p < store.size(); p++) {
+        if (p == 0) {
+            hist.counts[0]++;
+            continue;
+        }
+        int16_t e = entryOf[store[p]];
+        if (e >= 0) {
+            hist.counts[e]++;
+            continue;
+        }
+        if (hist.colors.size() == kMaxHistogram) {
+            return Refuse<IoResult>("the area to import holds more than 1000 colours");
+        }
+        entryOf[store[p]] = static_cast<int16_t>(hist.colors.size());
+        hist.colors.push_back(store[p]);
+        hist.counts.push_back(0);
+    }
+    return IoResult{};
+}
+
+void TakePalette(Histogram hist, palette& pal) {
+    for (int slot = 1; slot <= 15; slot++) {
+        size_t best = 0;
+        int32_t bestCount = 0;
+        for (size_t e = 0; e < hist.counts.size(); e++) {
+            if (hist.counts[e] > bestCount) {
+                best = e;
+                bestCount = hist.counts[e];
+            }
+        }
+        pal.colors[slot] = 0;
+        if (bestCount == 0) continue;
+        pal.colors[slot] = static_cast<int16_t>(hist.colors[best]);
+        hist.counts[best] = 0;
+    }
+}
+
+int Channel(int c, int shift) {
+    return (c >> shift) & 31;
+}
+
+int16_t Reduce(const palette& pal, uint16_t color) {
+    for (int s = 0; s < 16; s++) {
+        if (static_cast<uint16_t>(pal.colors[s]) == color) return pal.colors[s];
+    }
+    int best = 0;
+    int bestDistance = 16777215;
+    for (int s = 0; s < 16; s++) {
+        int dr = Channel(color, 0) - Channel(pal.colors[s], 0);
+        int dg = Channel(color, 5) - Channel(pal.colors[s], 5);
+        int db = Channel(color, 10) - Channel(pal.colors[s], 10);
+        int distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) {
+            best = s;
+            bestDistance = distance;
+        }
+    }
+    return pal.colors[best];
+}
+
+// The bytes of a tile at offset that the file holds; the rest stay 0, which
+// draws as slot 0. False when any byte was missing.
+bool ReadTile(FILE* f, int64_t fileSize, int64_t offset, unsigned char tile[kTileBytes]) {
+    std::memset(tile, 0, kTileBytes);
+    int64_t from = offset > 0 ? offset : 0;
+    int64_t to = offset + kTileBytes < fileSize ? offset + kTileBytes : fileSize;
+    if (to <= from) return false;
+    size_t got = 0;
+    if (std::fseek(f, static_cast<long>(from), SEEK_SET) == 0) {
+        got = std::fread(tile + (from - offset), 1, static_cast<size_t>(to - from), f);
+    }
+    return got == kTileBytes;
+}
+
+void DrawTile(FrameBuffer& buf, const palette& pal, int64_t tileX, int64_t tileY,
+              const unsigned char tile[kTileBytes]) {
+    for (int y = 0; y < 8; y++) {
+        for (int x = 0; x < 8; x += 2) {
+            unsigned char b = tile[y * 4 + x / 2];
+            int64_t px = tileX * 8 + x;
+            int64_t py = tileY * 8 + y;
+            DrawArtPixel(buf, px, py, c32to256(pal.colors[b >> 4]));
+            DrawArtPixel(buf, px + 1, py, c32to256(pal.colors[b & 15]));
+        }
+    }
+}
+
+// Tile columns (or rows) of which at least one pixel lands inside a buffer
+// extent of the given size.
+int64_t VisibleTiles(int64_t count, int32_t extent) {
+    int64_t tilePixels = int64_t{8} * artMag;
+    int64_t visible = (extent + tilePixels - 1) / tilePixels;
+    return count < visible ? count : visible;
+}
+
+struct ScLine {
+    int tileX;
+    int tileY;
+    long offset;
+};
+
+int Digit(char c) {
+    return c >= '0' && c <= '9' ? c - '0' : 0;
+}
+
+bool IsLineEnd(const char* line) {
+    return std::strcmp(line, "\n") == 0 || std::strcmp(line, "\r\n") == 0;
+}
+
+// A data line needs "=", a "," after it and another "," after that, and
+// must reach every position read; anything else is skipped.
+bool ParseScLine(const char* line, bool magenta, ScLine& out) {
+    size_t len = std::strlen(line);
+    const char* eq = std::strchr(line, '=');
+    if (eq == nullptr) return false;
+    const char* comma1 = std::strchr(eq + 1, ',');
+    if (comma1 == nullptr) return false;
+    const char* comma2 = std::strchr(comma1 + 1, ',');
+    if (comma2 == nullptr) return false;
+    size_t xAt = static_cast<size_t>(eq - line) + 2;
+    size_t yAt = static_cast<size_t>(comma1 - line) + 2;
+    size_t offsetAt = static_cast<size_t>(comma2 - line) + 4;
+    if (xAt >= len || yAt >= len) return false;
+    if (!magenta && offsetAt >= len) return false;
+    out.tileX = Digit(line[xAt]);
+    out.tileY = Digit(line[yAt]);
+    out.offset = kMagentaTile;
+    if (!magenta) {
+        std::string digits =
+            jsbstr(line, static_cast<int>(offsetAt), static_cast<int>(len - offsetAt));
+        out.offset = std::strtol(digits.c_str(), nullptr, 16);
+    }
+    return true;
+}
+
+bool FindDataMarker(FILE* sc, char* line, int size) {
+    while (std::fgets(line, size, sc) != nullptr) {
+        if (line[0] == '$' && std::strncmp(line + 1, "Data:", 5) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+IoResult BitmapToBuf(const char* path, FrameBuffer& buf, palette& pal, int32_t flags, int32_t top,
+                     int32_t left, int32_t bottom, int32_t right) {
+    errno = 0;
+    FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return Refuse<IoResult>(OpenError(errno));
+    IoResult r = BitmapToBuf(f, buf, pal, flags, top, left, bottom, right);
+    std::fclose(f);
+    return r;
+}
+
+IoResult BitmapToBuf(FILE* file, FrameBuffer& buf, palette& pal, int32_t flags, int32_t top,
+                     int32_t left, int32_t bottom, int32_t right) {
+    BmpInfo info;
+    IoResult r = ReadBmpInfo(file, info);
+    if (!r.ok) return r;
+    Area area;
+    r = ChooseArea(info, top, left, bottom, right, area);
+    if (!r.ok) return r;
+    std::vector<uint16_t> store;
+    r = ReadArea(file, info, area, store);
+    if (!r.ok) return r;
+    Histogram hist;
+    r = CountColors(store, hist);
+    if (!r.ok) return r;
+
+    if (flags & kBitmapPaletteFlag) TakePalette(hist, pal);
+    pal.colors[0] = c256to32(pcolor);
+    int64_t w = area.Width();
+    int64_t h = area.Height();
+    for (int64_t k = 0; k < h; k++) {
+        for (int64_t c = 0; c < w; c++) {
+            int16_t color = Reduce(pal, store[static_cast<size_t>(k * w + c)]);
+            DrawArtPixel(buf, c, h - 1 - k, c32to256(color));
+        }
+    }
+    return r;
+}
+
+UArtResult UArtToBuf(const char* path, int across, int down, FrameBuffer& buf, palette& pal) {
+    errno = 0;
+    FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return Refuse<UArtResult>(OpenError(errno));
+    UArtResult r = UArtToBuf(f, across, down, buf, pal);
+    std::fclose(f);
+    return r;
+}
+
+UArtResult UArtToBuf(FILE* file, int across, int down, FrameBuffer& buf, palette& pal) {
+    UArtResult r;
+    if (across <= 0 || down <= 0 || artMag < 1) return r;
+    int64_t size = StreamSize(file);
+    if (size < 0) return Refuse<UArtResult>("the file could not be read");
+    int64_t columns = VisibleTiles(across, buf.width);
+    int64_t rows = VisibleTiles(down, buf.height);
+    unsigned char tile[kTileBytes];
+    for (int64_t c = 0; c < columns; c++) {
+        for (int64_t row = 0; row < rows; row++) {
+            ReadTile(file, size, (c * down + row) * kTileBytes, tile);
+            DrawTile(buf, pal, c, row, tile);
+        }
+    }
+    int64_t total = int64_t{across} * down;
+    int64_t held = size / kTileBytes;
+    r.missingTiles = total > held ? total - held : 0;
+    return r;
+}
+
+ScResult ROMArtViaSCToBuf(const char* romPath, const char* scPath, FrameBuffer& buf, palette& pal) {
+    errno = 0;
+    FILE* rom = std::fopen(romPath, "rb");
+    if (rom == nullptr) {
+        return Refuse<ScResult>("the ROM image could not be opened: " + OpenError(errno));
+    }
+    errno = 0;
+    FILE* sc = std::fopen(scPath, "r");
+    if (sc == nullptr) {
+        int err = errno;
+        std::fclose(rom);
+        return Refuse<ScResult>("the SC file could not be opened: " + OpenError(err));
+    }
+    ScResult r = ROMArtViaSCToBuf(rom, sc, buf, pal);
+    std::fclose(sc);
+    std::fclose(rom);
+    return r;
+}
+
+ScResult ROMArtViaSCToBuf(FILE* rom, FILE* sc, FrameBuffer& buf, palette& pal) {
+    int64_t romSize = StreamSize(rom);
+    if (romSize < 0) return Refuse<ScResult>("the ROM image could not be read");
+    std::rewind(sc);
+    char line[100];
+    if (!FindDataMarker(sc, line, sizeof line)) {
+        return Refuse<ScResult>("the SC file has no \"$Data:\" line");
+    }
+    ScResult r;
+    bool magenta = false;
+    unsigned char tile[kTileBytes];
+    while (std::fgets(line, sizeof line, sc) != nullptr) {
+        if (line[0] == '$') {
+            if (std::strncmp(line + 1, "Magenta:", 8) == 0) magenta = true;
+            continue;
+        }
+        if (IsLineEnd(line)) continue;
+        ScLine parsed;
+        if (!ParseScLine(line, magenta, parsed)) {
+            r.linesSkipped++;
+            continue;
+        }
+        if (!ReadTile(rom, romSize, parsed.offset, tile)) r.tilesPastEnd++;
+        DrawTile(buf, pal, parsed.tileX, parsed.tileY, tile);
+        r.tilesDrawn++;
+    }
+    return r;
+}
