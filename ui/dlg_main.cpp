@@ -2,6 +2,14 @@
 
 #include <cstdio>
 
+#include "app/main.h"
+#include "res/resource.h"
+#include "ui/dlg_about.h"
+#include "ui/main_canvas.h"
+#include "ui/main_io.h"
+#include "ui/main_rom.h"
+#include "ui/main_status.h"
+
 char status[128] = "Ready";
 char status2[100] = "0,0";
 bool grid = true;
@@ -15,15 +23,104 @@ void ShowFileError(HWND hDlg, const char* what, const char* path, const char* re
     MessageBoxA(hDlg, text, "Quillox Art Editor", MB_OK | MB_ICONERROR);
 }
 
-INT_PTR CALLBACK MAIN_DLG_Func(HWND hDlg, UINT msg, WPARAM, LPARAM) {
+namespace {
+
+void AboutCmd(HWND hDlg) {
+    DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_ABOUT), hDlg, ABOUT_DLG_Func,
+                    0);
+}
+
+template <void (*Handler)(HWND)>
+void Run(HWND hDlg, int) {
+    Handler(hDlg);
+}
+
+constexpr int kAnyCode = -1;
+
+// One row per command: its id range, the notification code it answers
+// (menu items, buttons and accelerators alike answer any), its handler and
+// whether it waits for an open ROM.
+struct CommandRoute {
+    int first;
+    int last;
+    int code;
+    void (*handler)(HWND hDlg, int id);
+    bool needsRom;
+};
+
+constexpr CommandRoute kRoutes[] = {
+    {IDM_OPEN, IDM_OPEN, kAnyCode, Run<OpenRomCmd>, false},
+    {IDM_EXIT, IDM_EXIT, kAnyCode, Run<ExitCmd>, false},
+    {IDM_GRID, IDM_GRID, kAnyCode, Run<GridCmd>, false},
+    {IDM_ABOUT, IDM_ABOUT, kAnyCode, Run<AboutCmd>, false},
+    {IDC_GROUP_LIST, IDC_GROUP_LIST, LBN_SELCHANGE, Run<SelectGroupCmd>, true},
+    {IDC_FRAME_LIST, IDC_FRAME_LIST, LBN_SELCHANGE, Run<SelectFrameCmd>, true},
+    {IDC_FRAME_LIST, IDC_FRAME_LIST, LBN_DBLCLK, Run<RepointFrameCmd>, true},
+    {IDC_GROUP_HELP, IDC_GROUP_HELP, kAnyCode, Run<GroupHelpCmd>, true},
+    {IDC_FRAME_HELP, IDC_FRAME_HELP, kAnyCode, Run<FrameHelpCmd>, true},
+    {IDC_SAVE_ART, IDC_SAVE_ART, kAnyCode, Run<SaveArtCmd>, true},
+    {IDC_ZOOM_OUT, IDC_ZOOM_OUT, kAnyCode, Run<ZoomOutCmd>, true},
+    {IDC_ZOOM_IN, IDC_ZOOM_IN, kAnyCode, Run<ZoomInCmd>, true},
+    {IDC_COLOR_BOX0, IDC_COLOR_BOX15, STN_CLICKED, PickColorCmd, true},
+    {IDC_COLOR_BOX0, IDC_COLOR_BOX15, STN_DBLCLK, EditColorCmd, true},
+    {IDC_DRAW_TRANS, IDC_DRAW_TRANS, kAnyCode, Run<DrawTransCmd>, true},
+    {IDM_SHIFT_UP, IDM_SHIFT_UP, kAnyCode, Run<ShiftUpCmd>, true},
+    {IDM_SHIFT_DOWN, IDM_SHIFT_DOWN, kAnyCode, Run<ShiftDownCmd>, true},
+    {IDM_SHIFT_LEFT, IDM_SHIFT_LEFT, kAnyCode, Run<ShiftLeftCmd>, true},
+    {IDM_SHIFT_RIGHT, IDM_SHIFT_RIGHT, kAnyCode, Run<ShiftRightCmd>, true},
+    {IDC_IMPORT_BITMAP, IDC_IMPORT_BITMAP, kAnyCode, Run<ImportBitmapCmd>, true},
+    {IDC_EXPORT_BITMAP, IDC_EXPORT_BITMAP, kAnyCode, Run<ExportBitmapCmd>, true},
+    {IDC_IMPORT_PIXELS, IDC_IMPORT_PIXELS, kAnyCode, Run<ImportPixelsCmd>, true},
+    {IDC_EXPORT_PIXELS, IDC_EXPORT_PIXELS, kAnyCode, Run<ExportPixelsCmd>, true},
+    {IDC_IMPORT_SC, IDC_IMPORT_SC, kAnyCode, Run<ImportScCmd>, true},
+    {IDM_IMPORT_SC, IDM_IMPORT_SC, kAnyCode, Run<ImportScCmd>, true},
+};
+
+BOOL RouteCommand(HWND hDlg, WPARAM wParam) {
+    const int id = LOWORD(wParam);
+    const int code = HIWORD(wParam);
+    for (const CommandRoute& route : kRoutes) {
+        if (id < route.first || id > route.last) continue;
+        if (route.code != kAnyCode && route.code != code) continue;
+        if (route.needsRom && !rom_open) return TRUE;
+        route.handler(hDlg, id);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+INT_PTR CALLBACK MAIN_DLG_Func(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
     switch (msg) {
         case WM_INITDIALOG:
+            InitCanvas(hDlg);
+            return TRUE;
+        case WM_PAINT:
+            PaintMain(hDlg);
+            return FALSE;
+        case WM_COMMAND:
+            return RouteCommand(hDlg, wParam);
+        case WM_LBUTTONDOWN:
+            MouseDown(hDlg);
+            return TRUE;
+        case WM_MOUSEMOVE:
+            MouseMove(hDlg);
+            return TRUE;
+        case WM_LBUTTONUP:
+            MouseUp();
+            return TRUE;
+        case WM_MENUSELECT:
+            MenuSelectHint(hDlg, wParam);
+            return TRUE;
+        case WM_EXITMENULOOP:
+            ExitMenuHint(hDlg);
             return TRUE;
         case WM_CLOSE:
-            DestroyWindow(hDlg);
+            ExitCmd(hDlg);
             return TRUE;
         case WM_DESTROY:
-            PostQuitMessage(0);
+            DestroyMain();
             return TRUE;
     }
     return FALSE;

@@ -1,7 +1,114 @@
 #include "ui/main_canvas.h"
 
+#include <commdlg.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "app/main.h"
+#include "gfx/art-buf.h"
 #include "res/resource.h"
+#include "rom/quillox_palette.h"
 #include "ui/dlg_main.h"
+#include "ui/main_rom.h"
+#include "ui/main_status.h"
+
+namespace {
+
+constexpr int kCanvasWidth = 245;
+constexpr int kCanvasHeight = 206;
+
+HICON LoadProgramIcon() {
+    return LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_QUILLOX));
+}
+
+void FillControl(HWND hDlg, HDC hdc, int id, int16_t romColor) {
+    RECT rect;
+    if (!GetDlgItemRect(hDlg, id, &rect)) return;
+    HBRUSH brush = CreateSolidBrush(c32to256(romColor));
+    FillRect(hdc, &rect, brush);
+    DeleteObject(brush);
+}
+
+// Truncating division, so positions just left of or above the canvas snap to 0.
+int SnapToArtPixel(int v) {
+    return v - v % artMag;
+}
+
+void ShowCoordinates(HWND hDlg, bool inside) {
+    if (inside) {
+        snprintf(status2, sizeof status2, "%i,%i", mousex / artMag, mousey / artMag);
+        InvalidateStatusBar(hDlg);
+        return;
+    }
+    if (status2[0] == '\0') return;
+    status2[0] = '\0';
+    InvalidateStatusBar(hDlg);
+}
+
+void PaintBlock(HWND hDlg) {
+    const uint32_t color =
+        transActive ? c32to256(c256to32(pcolor)) : c32to256(palettes[pl1Sel].colors[curCol]);
+    for (int r = 0; r < artMag; ++r) {
+        for (int c = 0; c < artMag; ++c) fbuf.SetPixel(mousex + c, mousey + r, color);
+    }
+    InvalidateArt(hDlg);
+}
+
+void UpdateZoomMenu(HWND hDlg) {
+    HMENU menu = GetMenu(hDlg);
+    if (artMag == 1) EnableMenuItem(menu, IDC_ZOOM_OUT, MF_BYCOMMAND | MF_GRAYED);
+    if (artMag == 2) EnableMenuItem(menu, IDC_ZOOM_OUT, MF_BYCOMMAND | MF_ENABLED);
+    if (artMag == 7) EnableMenuItem(menu, IDC_ZOOM_IN, MF_BYCOMMAND | MF_ENABLED);
+    if (artMag == 8) EnableMenuItem(menu, IDC_ZOOM_IN, MF_BYCOMMAND | MF_GRAYED);
+    DrawMenuBar(hDlg);
+}
+
+void Zoom(HWND hDlg, int step) {
+    const int target = artMag + step;
+    if (target >= 1 && target <= 8) {
+        if (!BufToArt(curArt, palettes[pl1Sel], fbuf)) {
+            ShowFileError(hDlg, "The art could not be zoomed.", RomPath(), kTooLarge);
+            return;
+        }
+        fbuf.Clear();
+        artMag = target;
+        ArtToBuf(curArt, palettes[pl1Sel], fbuf);
+    }
+    UpdateZoomMenu(hDlg);
+    InvalidateDlgItem(hDlg, IDC_CANVAS);
+}
+
+void Shift(HWND hDlg, long dx, long dy) {
+    ShiftBuf(fbuf, dx, dy);
+    InvalidateArt(hDlg);
+}
+
+// A fresh set of white custom colours for every chooser.
+bool ChooseScreenColor(HWND hDlg, uint32_t* color) {
+    COLORREF custom[16];
+    for (COLORREF& c : custom) c = 0xFFFFFF;
+    CHOOSECOLORA cc = {};
+    cc.lStructSize = sizeof(CHOOSECOLORA);
+    cc.hwndOwner = hDlg;
+    cc.hInstance = reinterpret_cast<HWND>(GetModuleHandleA(nullptr));
+    cc.rgbResult = *color;
+    cc.lpCustColors = custom;
+    cc.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ANYCOLOR;
+    if (!ChooseColorA(&cc)) return false;
+    *color = cc.rgbResult;
+    return true;
+}
+
+void SavePalette(HWND hDlg, palette& pal) {
+    errno = 0;
+    if (WritePalette(pal)) return;
+    ShowFileError(hDlg, "The palette could not be written; the change stays in the editor only.",
+                  RomPath(), errno ? strerror(errno) : "The write did not reach the file.");
+}
+
+}  // namespace
 
 bool GetDlgItemRect(HWND hDlg, int id, RECT* rect) {
     HWND item = GetDlgItem(hDlg, id);
@@ -20,4 +127,145 @@ void InvalidateDlgItem(HWND hDlg, int id) {
 void InvalidateArt(HWND hDlg) {
     InvalidateDlgItem(hDlg, IDC_CANVAS);
     InvalidateDlgItem(hDlg, IDC_PREVIEW);
+}
+
+void InvalidateColorBoxes(HWND hDlg) {
+    for (int id = IDC_COLOR_BOX0; id <= IDC_CUR_COLOR; ++id) InvalidateDlgItem(hDlg, id);
+}
+
+void RenderCurArt() {
+    ArtToBuf(curArt, palettes[pl1Sel], fbuf);
+}
+
+void InitCanvas(HWND hDlg) {
+    SendMessageA(hDlg, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(LoadProgramIcon()));
+    SendMessageA(hDlg, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(LoadProgramIcon()));
+    fbuf.Init(kCanvasWidth, kCanvasHeight, 3);
+    showbuf.Init(kCanvasWidth, kCanvasHeight);
+    prevbuf.Init(61, 85);
+}
+
+void PaintMain(HWND hDlg) {
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hDlg, &ps);
+    ComposeMain(hDlg, hdc);
+    EndPaint(hDlg, &ps);
+}
+
+void ComposeMain(HWND hDlg, HDC hdc) {
+    DrawMainStatusBar(hDlg, hdc);
+    CopyBuf(fbuf, showbuf);
+    if (grid) GridToBuf(showbuf, defgrcol);
+    MagBuf(fbuf, artMag, prevbuf, 1);
+    BlitBuf(hDlg, hdc, showbuf, IDC_CANVAS);
+    BlitBuf(hDlg, hdc, prevbuf, IDC_PREVIEW);
+    PaintColorBoxes(hDlg, hdc);
+}
+
+void BlitBuf(HWND hDlg, HDC hdc, FrameBuffer& buf, int id) {
+    RECT rect;
+    if (!GetDlgItemRect(hDlg, id, &rect)) return;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = buf.width;
+    info.bmiHeader.biHeight = buf.height;  // positive: rows bottom-up
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = static_cast<WORD>(buf.bytesPerPixel * 8);
+    info.bmiHeader.biCompression = BI_RGB;
+    info.bmiHeader.biSizeImage = buf.width * buf.height * buf.bytesPerPixel;
+    SetDIBitsToDevice(hdc, rect.left + 2, rect.top + 2, buf.width, buf.height, 0, 0, 0, buf.height,
+                      buf.data, &info, DIB_RGB_COLORS);
+}
+
+void PaintColorBoxes(HWND hDlg, HDC hdc) {
+    const palette& pal = palettes[pl1Sel];
+    for (int slot = 0; slot < 16; ++slot) {
+        FillControl(hDlg, hdc, IDC_COLOR_BOX0 + slot, pal.colors[slot]);
+    }
+    FillControl(hDlg, hdc, IDC_CUR_COLOR, pal.colors[curCol]);
+}
+
+void MouseDown(HWND hDlg) {
+    mousedown = 1;
+    SendMessageA(hDlg, WM_MOUSEMOVE, 0, 0);
+}
+
+void MouseUp() {
+    mousedown = 0;
+}
+
+// The cursor is read from the screen, not from the message, so the press
+// above can paint through a WM_MOUSEMOVE without coordinates.
+void MouseMove(HWND hDlg) {
+    if (!rom_open) return;
+    RECT canvas;
+    POINT cursor;
+    if (!GetWindowRect(GetDlgItem(hDlg, IDC_CANVAS), &canvas) || !GetCursorPos(&cursor)) return;
+    mousex = SnapToArtPixel(cursor.x - canvas.left);
+    mousey = SnapToArtPixel(cursor.y - canvas.top);
+    const bool inside =
+        mousex >= 0 && mousex <= kCanvasWidth && mousey >= 0 && mousey <= kCanvasHeight;
+    ShowCoordinates(hDlg, inside);
+    if (!mousedown) return;
+    if (!inside) {
+        mousedown = 0;
+        return;
+    }
+    PaintBlock(hDlg);
+}
+
+void PickColorCmd(HWND hDlg, int id) {
+    curCol = id - IDC_COLOR_BOX0;
+    InvalidateDlgItem(hDlg, IDC_CUR_COLOR);
+}
+
+// The editing buffer is captured with the old palette and drawn again with the
+// new one, so pixels of the changed slot take the new colour instead of being
+// captured later as a colour the palette no longer holds.
+void EditColorCmd(HWND hDlg, int id) {
+    const int slot = id - IDC_COLOR_BOX0;
+    palette& pal = palettes[pl1Sel];
+    uint32_t color = c32to256(pal.colors[slot]);
+    if (!ChooseScreenColor(hDlg, &color)) return;
+    if (!BufToArt(curArt, pal, fbuf)) {
+        ShowFileError(hDlg, "The colour was not changed.", RomPath(), kTooLarge);
+        return;
+    }
+    pal.colors[slot] = c256to32(color);
+    ArtToBuf(curArt, pal, fbuf);
+    if (MessageBoxA(hDlg, "Would you like to save these changes to the ROM?", nullptr,
+                    MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        SavePalette(hDlg, pal);
+    }
+    InvalidateArt(hDlg);
+    InvalidateColorBoxes(hDlg);
+}
+
+void ZoomInCmd(HWND hDlg) {
+    Zoom(hDlg, +1);
+}
+void ZoomOutCmd(HWND hDlg) {
+    Zoom(hDlg, -1);
+}
+
+void GridCmd(HWND hDlg) {
+    grid = !grid;
+    InvalidateArt(hDlg);
+}
+
+void ShiftUpCmd(HWND hDlg) {
+    Shift(hDlg, 0, -artMag);
+}
+void ShiftDownCmd(HWND hDlg) {
+    Shift(hDlg, 0, artMag);
+}
+void ShiftLeftCmd(HWND hDlg) {
+    Shift(hDlg, -artMag, 0);
+}
+void ShiftRightCmd(HWND hDlg) {
+    Shift(hDlg, artMag, 0);
+}
+
+void DrawTransCmd(HWND) {
+    transActive = !transActive;
 }

@@ -1,2 +1,37 @@
 #pragma once
 #include <windows.h>
+
+#include "gfx/framebuffer.h"
+
+// Why a capture of fbuf into curArt failed.
+constexpr char kTooLarge[] =
+    "The picture has too many spans or too long a run of pixels to be a frame.";
+
+// Icons and the three pixel buffers; run once from WM_INITDIALOG.
+void InitCanvas(HWND hDlg);
+// WM_PAINT: the whole pipeline, whatever part of the window is invalid.
+void PaintMain(HWND hDlg);
+// Status bar, canvas, preview and colour boxes, drawn into hdc.
+void ComposeMain(HWND hDlg, HDC hdc);
+// Draws buf unscaled, 2 pixels inside the control's outer top-left corner.
+void BlitBuf(HWND hDlg, HDC hdc, FrameBuffer& buf, int id);
+void PaintColorBoxes(HWND hDlg, HDC hdc);
+// Repaints the colour boxes and the current-colour box.
+void InvalidateColorBoxes(HWND hDlg);
+// Redraws fbuf from curArt with the selected group's palette.
+void RenderCurArt();
+
+void MouseDown(HWND hDlg);
+void MouseUp();
+void MouseMove(HWND hDlg);
+
+void PickColorCmd(HWND hDlg, int id);
+void EditColorCmd(HWND hDlg, int id);
+void ZoomInCmd(HWND hDlg);
+void ZoomOutCmd(HWND hDlg);
+void GridCmd(HWND hDlg);
+void ShiftUpCmd(HWND hDlg);
+void ShiftDownCmd(HWND hDlg);
+void ShiftLeftCmd(HWND hDlg);
+void ShiftRightCmd(HWND hDlg);
+void DrawTransCmd(HWND hDlg);

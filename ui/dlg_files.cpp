@@ -1,0 +1,38 @@
+#include "ui/dlg_files.h"
+
+#include <commdlg.h>
+
+namespace {
+
+// The record without the members added in Windows 2000; the chooser needs no
+// owner, so the main window stays usable while it is shown.
+OPENFILENAMEA FileBoxRecord(char* path, const char* title, const char* filter) {
+    OPENFILENAMEA ofn = {};
+    ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+    ofn.hwndOwner = nullptr;
+    ofn.lpstrFilter = filter;
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = path;
+    ofn.nMaxFile = MAX_PATH;
+    ofn.lpstrTitle = title;
+    return ofn;
+}
+
+}  // namespace
+
+std::string OpenFileBox(const char* title, const char* filter) {
+    char path[MAX_PATH] = "";
+    OPENFILENAMEA ofn = FileBoxRecord(path, title, filter);
+    ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+    if (!GetOpenFileNameA(&ofn)) return std::string();
+    return path;
+}
+
+std::string SaveFileBox(const char* title, const char* filter, const char* defExt) {
+    char path[MAX_PATH] = "";
+    OPENFILENAMEA ofn = FileBoxRecord(path, title, filter);
+    ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
+    ofn.lpstrDefExt = defExt;
+    if (!GetSaveFileNameA(&ofn)) return std::string();
+    return path;
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include <windows.h>
+
+#include "rom/quillox_pointer.h"
+
+// Refills the group list and the frame list of group pl1Sel.
+void UpdatePointers(pointer (&tables)[80], HWND hDlg);
+
+void OpenRomCmd(HWND hDlg);
+void SelectGroupCmd(HWND hDlg);
+void SelectFrameCmd(HWND hDlg);
+void RepointFrameCmd(HWND hDlg);
+void GroupHelpCmd(HWND hDlg);
+void FrameHelpCmd(HWND hDlg);
+void SaveArtCmd(HWND hDlg);
+void ExitCmd(HWND hDlg);
+// WM_DESTROY: the exit check while a ROM is open, then the end of the loop.
+void DestroyMain();
+// Path of the open ROM, for messages; empty before the first Open.
+const char* RomPath();

@@ -1,0 +1,104 @@
+#include "ui/main_status.h"
+
+#include <cstring>
+
+#include "res/resource.h"
+#include "ui/dlg_main.h"
+
+namespace {
+
+constexpr int kBarHeight = 21;
+
+struct MenuHint {
+    int id;
+    const char* text;
+};
+
+constexpr MenuHint kHints[] = {
+    {IDM_OPEN, "Opens a Quillox ROM for editing"},
+    {IDM_EXIT, "Closes the program"},
+    {IDC_ZOOM_IN, "Zoom in on the current art"},
+    {IDC_ZOOM_OUT, "Zoom out from the current art"},
+    {IDM_GRID, "Toggles grid-lines used to edit the current art"},
+    {IDC_SAVE_ART, "Saves current art back into ROM"},
+    {IDC_EXPORT_BITMAP, "Exports current art to a bitmap file"},
+    {IDC_EXPORT_PIXELS, "Exports current art to a file as raw pixel data"},
+    {IDC_IMPORT_BITMAP, "Imports a bitmap file into the current art"},
+    {IDC_IMPORT_PIXELS, "Imports raw pixel data from file into the current art"},
+    {IDM_ABOUT, "Views info about Quillox Art Editor"},
+};
+
+const char* HintFor(int id) {
+    for (const MenuHint& hint : kHints) {
+        if (hint.id == id) return hint.text;
+    }
+    return nullptr;
+}
+
+void SetStatus(HWND hDlg, const char* text) {
+    if (strcmp(status, text) == 0) return;
+    strcpy(status, text);
+    InvalidateStatusBar(hDlg);
+}
+
+void HorizontalLine(HDC hdc, int left, int right, int y) {
+    MoveToEx(hdc, left, y, nullptr);
+    LineTo(hdc, right, y);
+}
+
+}  // namespace
+
+void InvalidateStatusBar(HWND hDlg) {
+    RECT bar;
+    GetClientRect(hDlg, &bar);
+    bar.top = bar.bottom - kBarHeight;
+    InvalidateRect(hDlg, &bar, FALSE);
+}
+
+void DrawMainStatusBar(HWND hDlg, HDC hdc) {
+    RECT client;
+    GetClientRect(hDlg, &client);
+    const int bar = client.bottom - kBarHeight;
+    // From the bar upwards: shadow, highlight and two shades of the face.
+    HPEN pens[4] = {CreatePen(PS_SOLID, 1, 0xAAA6A7), CreatePen(PS_SOLID, 1, 0xFFFFFF),
+                    CreatePen(PS_SOLID, 1, 0xE4DFDC), CreatePen(PS_SOLID, 1, 0xF2EDEA)};
+    HBRUSH face = CreateSolidBrush(0xF8F3F0);
+    HFONT font = CreateFontA(6, 6, 0, 0, 1, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, "MS Sans Serif");
+
+    HGDIOBJ oldPen = SelectObject(hdc, pens[0]);
+    for (int i = 1; i <= 4; ++i) {
+        SelectObject(hdc, pens[i - 1]);
+        HorizontalLine(hdc, client.left, client.right, bar - i);
+    }
+    RECT area = {client.left, bar, client.right, client.bottom};
+    FillRect(hdc, &area, face);
+    SelectObject(hdc, pens[2]);
+    MoveToEx(hdc, client.right - 106, bar + 2, nullptr);
+    LineTo(hdc, client.right - 106, client.bottom - 2);
+
+    HGDIOBJ oldFont = SelectObject(hdc, font);
+    SetBkMode(hdc, TRANSPARENT);
+    TextOutA(hdc, client.left + 4, bar + 4, status, static_cast<int>(strlen(status)));
+    TextOutA(hdc, client.right - 100, bar + 6, status2, static_cast<int>(strlen(status2)));
+
+    SelectObject(hdc, oldPen);
+    SelectObject(hdc, oldFont);
+    for (HPEN pen : pens) DeleteObject(pen);
+    DeleteObject(face);
+    DeleteObject(font);
+}
+
+void MenuSelectHint(HWND hDlg, WPARAM wParam) {
+    if (HIWORD(wParam) & MF_HILITE) {
+        const char* hint = HintFor(LOWORD(wParam));
+        if (hint) strcpy(status, hint);
+        InvalidateStatusBar(hDlg);
+        return;
+    }
+    SetStatus(hDlg, " ");
+}
+
+void ExitMenuHint(HWND hDlg) {
+    SetStatus(hDlg, "Ready");
+}

@@ -1,0 +1,9 @@
+#pragma once
+#include <windows.h>
+
+// Paints the status bar into the device context of the paint in progress.
+void DrawMainStatusBar(HWND hDlg, HDC hdc);
+// Asks for the bottom 21 pixels of the client area to be repainted.
+void InvalidateStatusBar(HWND hDlg);
+void MenuSelectHint(HWND hDlg, WPARAM wParam);
+void ExitMenuHint(HWND hDlg);
