@@ -1,7 +1,117 @@
 #include "ui/main_io.h"
 
-void ImportBitmapCmd(HWND) {}
-void ExportBitmapCmd(HWND) {}
-void ImportPixelsCmd(HWND) {}
-void ExportPixelsCmd(HWND) {}
-void ImportScCmd(HWND) {}
+#include <cstdio>
+#include <string>
+
+#include "app/main.h"
+#include "io/export.h"
+#include "io/import.h"
+#include "res/resource.h"
+#include "ui/bitmap_import.h"
+#include "ui/dlg_files.h"
+#include "ui/dlg_input.h"
+#include "ui/dlg_main.h"
+
+namespace {
+
+const char kBitmapFilter[] = "Bitmap Files\0*.bmp\0All Files\0*.*\0";
+const char kTileFilter[] =
+    "Uncompressed Art Files\0*.bin\0Uncompressed Art Files\0*.dat\0All Files\0*.*\0";
+const char kScFilter[] = "SC Files\0*.sc\0All Files\0*.*\0";
+const char kRomFilter[] =
+    "Genesis Roms (binary)\0*.bin\0Genesis Roms (smd)\0*.smd\0Genesis Roms (32x)\0*.32x\0"
+    "All Files\0*.*\0";
+
+// A command's own copy of a chooser's answer; false when nothing (or more
+// than the buffer holds) was chosen.
+bool TakePath(const std::string& chosen, char (&path)[260]) {
+    if (chosen.empty() || chosen.size() >= sizeof path) return false;
+    snprintf(path, sizeof path, "%s", chosen.c_str());
+    return true;
+}
+
+void InvalidateFrameAndColors(HWND hDlg) {
+    InvalidateArt(hDlg);
+    for (int id = IDC_COLOR_BOX0; id <= IDC_CUR_COLOR; ++id) InvalidateDlgItem(hDlg, id);
+}
+
+}  // namespace
+
+void ImportBitmapCmd(HWND hDlg) {
+    DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_BITMAP_IMPORT), hDlg,
+                    BI_DLG_Func, 0);
+    InvalidateFrameAndColors(hDlg);
+}
+
+void ExportBitmapCmd(HWND hDlg) {
+    char path[260];
+    if (!TakePath(SaveFileBox("Export a Bitmap File", kBitmapFilter, "bmp"), path)) return;
+    IoResult result = BufToBitmap(path, prevbuf);
+    if (!result.ok) {
+        ShowFileError(hDlg, "The bitmap could not be exported.", path, result.reason.c_str());
+    }
+}
+
+// A file shorter than the tiles asked for is refused as a whole: the tiles
+// are drawn into a copy of the frame that is kept only when all were there.
+void ImportPixelsCmd(HWND hDlg) {
+    char path[260];
+    if (!TakePath(OpenFileBox("Import an Uncompressed Art File", kTileFilter), path)) return;
+    int32_t across = InputBox("Enter width (number of tiles across) to import: ");
+    int32_t down = InputBox("Enter height (number of tiles up & down) to import: ");
+    FrameBuffer picture;
+    picture.Init(fbuf.width, fbuf.height);
+    CopyBuf(fbuf, picture);
+    UArtResult result = UArtToBuf(path, across, down, picture, palettes[pl1Sel]);
+    if (result.ok && result.missingTiles == 0) CopyBuf(picture, fbuf);
+    picture.Delete();
+    if (!result.ok) {
+        ShowFileError(hDlg, "The tile file could not be imported.", path, result.reason.c_str());
+    } else if (result.missingTiles > 0) {
+        char reason[200];
+        snprintf(reason, sizeof reason,
+                 "The file is too short: %lld of the %ld x %ld tiles asked for are not in it "
+                 "in full. Nothing was imported.",
+                 static_cast<long long>(result.missingTiles), static_cast<long>(across),
+                 static_cast<long>(down));
+        ShowFileError(hDlg, "The tile file could not be imported.", path, reason);
+    }
+    InvalidateFrameAndColors(hDlg);
+}
+
+void ExportPixelsCmd(HWND hDlg) {
+    char path[260];
+    if (!TakePath(SaveFileBox("Export a Uncompressed Art File", kTileFilter, "bin"), path)) return;
+    IoResult result = BufToUArt(path, prevbuf, palettes[pl1Sel]);
+    if (!result.ok) {
+        ShowFileError(hDlg, "The tiles could not be exported.", path, result.reason.c_str());
+    }
+}
+
+void ImportScCmd(HWND hDlg) {
+    char scPath[260];
+    char romPath[260];
+    if (!TakePath(OpenFileBox("Choose the .SC file you would like to use to import", kScFilter),
+                  scPath)) {
+        return;
+    }
+    if (!TakePath(OpenFileBox("Choose the ROM to import pixel data from", kRomFilter), romPath)) {
+        return;
+    }
+    ScResult result = ROMArtViaSCToBuf(romPath, scPath, fbuf, palettes[pl1Sel]);
+    if (!result.ok) {
+        char files[600];
+        snprintf(files, sizeof files, "%s\n%s", scPath, romPath);
+        ShowFileError(hDlg, "The tiles could not be imported through the SC file.", files,
+                      result.reason.c_str());
+    } else if (result.linesSkipped > 0 || result.tilesPastEnd > 0) {
+        char notice[300];
+        snprintf(notice, sizeof notice,
+                 "%d tiles were imported. %d lines of the SC file could not be read and were "
+                 "skipped; %d tiles lie partly or wholly past the end of the ROM image, and "
+                 "their missing bytes are transparent.",
+                 result.tilesDrawn, result.linesSkipped, result.tilesPastEnd);
+        MessageBoxA(hDlg, notice, "Quillox Art Editor", MB_OK | MB_ICONWARNING);
+    }
+    InvalidateFrameAndColors(hDlg);
+}

@@ -1,0 +1,26 @@
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+// The "Bitmap Importing Options" dialog (template IDD_BITMAP_IMPORT). Its
+// state is program-wide: a second opening shows the picture, zoom, scroll
+// position and portion of the first.
+INT_PTR CALLBACK BI_DLG_Func(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
+
+extern char bi_filename[260];  // the chosen BMP file, imported by OK
+extern HBITMAP it;             // the loaded picture; none before Browse and after closing
+// Pixels of the picture shown, 32 bits per pixel, laid out as `bi` says.
+// Pictures narrower than 272 or lower than 214 sit at the top-left corner
+// of a grey 272 x 214 backdrop.
+extern std::vector<unsigned char> nbts;
+extern BITMAPINFO bi;
+extern int32_t ciw, cih;    // size of the chosen picture
+extern int32_t scrx, scry;  // picture pixel at the selector's top-left corner
+extern int32_t scrm;        // selector zoom, at least 1
+// The portion in picture pixels: top and left inclusive, bottom and right
+// exclusive; rectb == -20 means the whole picture.
+extern int32_t rectt, rectl, rectb, rectr;
+extern bool cip;   // "Import Palette"
+extern bool cipo;  // "Import Portion"
