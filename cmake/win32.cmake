@@ -1,1 +1,41 @@
 # The Win32 program, its resources and its tests (cross build only).
+enable_language(RC)
+
+# Compiled resources as an object library: resources inside a static
+# library would be dropped by the linker.
+add_library(quillox_res OBJECT res/quillox.rc)
+target_include_directories(quillox_res PRIVATE ${CMAKE_SOURCE_DIR})
+set_source_files_properties(res/quillox.rc PROPERTIES OBJECT_DEPENDS
+  "${CMAKE_SOURCE_DIR}/res/quillox.ico;${CMAKE_SOURCE_DIR}/res/quillox.manifest;${CMAKE_SOURCE_DIR}/res/resource.h")
+
+file(GLOB QUILLOX_UI_SOURCES CONFIGURE_DEPENDS ui/*.cpp)
+add_library(quillox_ui STATIC ${QUILLOX_UI_SOURCES})
+target_link_libraries(quillox_ui PUBLIC quillox_core comdlg32 gdi32 user32)
+
+add_executable(quillox-art-editor WIN32 app/winmain.cpp)
+target_link_libraries(quillox-art-editor PRIVATE quillox_ui quillox_res)
+
+# Helpers for driving real dialogs from a test: the modal-box watcher.
+file(GLOB QUILLOX_WIN32_TEST_SUPPORT CONFIGURE_DEPENDS tests/win32/support/*.cpp)
+add_library(quillox_win32_test_support STATIC ${QUILLOX_WIN32_TEST_SUPPORT})
+target_include_directories(quillox_win32_test_support PUBLIC ${CMAKE_SOURCE_DIR}
+                           ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(quillox_win32_test_support PUBLIC quillox_ui GTest::gtest)
+
+# One test executable per folder of tests/win32 (run under Wine by CTest
+# through the cross-compiling emulator). They need an X display.
+file(GLOB QUILLOX_WIN32_TEST_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS
+     ${CMAKE_SOURCE_DIR}/tests/win32/*)
+foreach(dir ${QUILLOX_WIN32_TEST_DIRS})
+  get_filename_component(area ${dir} NAME)
+  if(NOT IS_DIRECTORY ${dir} OR area STREQUAL "support")
+    continue()
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT sources)
+    continue()
+  endif()
+  quillox_test_exe(test_win32_${area} SOURCES ${sources}
+                   LIBS quillox_win32_test_support quillox_test_support quillox_res)
+  set_tests_properties(test_win32_${area} PROPERTIES RESOURCE_LOCK wine_display TIMEOUT 600)
+endforeach()

@@ -1,0 +1,27 @@
+#include <windows.h>
+
+#include "res/resource.h"
+#include "ui/dlg_main.h"
+
+// The main window is a modeless dialog; it has no dialog keyboard interface
+// (no IsDialogMessage), so Tab, Enter and Escape reach the focused control.
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int nCmdShow) {
+    HINSTANCE inst = GetModuleHandleA(nullptr);
+    HWND hMain = CreateDialogParamA(inst, MAKEINTRESOURCEA(IDD_MAIN), nullptr, MAIN_DLG_Func, 0);
+    HACCEL accel = LoadAcceleratorsA(inst, MAKEINTRESOURCEA(IDR_ACCEL));
+    if (!hMain) {
+        MessageBoxA(nullptr, "MAIN_DLG Failed to Create", "OHNOES", MB_ICONERROR);
+        return 0;
+    }
+    ShowWindow(hMain, nCmdShow);
+
+    MSG msg = {};
+    BOOL got;
+    // GetMessageA answers -1 on failure; stop then instead of spinning.
+    while ((got = GetMessageA(&msg, nullptr, 0, 0)) > 0) {
+        if (TranslateAcceleratorA(hMain, accel, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return got == 0 ? static_cast<int>(msg.wParam) : 0;
+}
