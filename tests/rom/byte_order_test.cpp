@@ -1,0 +1,52 @@
+#include <cstring>
+
+#include "open_image.h"
+#include "rom/misc_funcs.h"
+
+// The examples take file bytes the way a little-endian host reads them.
+static int32_t HostWord16(uint8_t b0, uint8_t b1) {
+    const uint8_t bytes[2] = {b0, b1};
+    uint16_t v;
+    std::memcpy(&v, bytes, 2);
+    return v;
+}
+
+TEST(ByteOrder, SixteenBitFileWordsReadBigEndian) {
+    EXPECT_EQ(jntohs(HostWord16(0x12, 0x34)), 0x1234);
+    EXPECT_EQ(static_cast<int16_t>(jntohs(HostWord16(0xFF, 0x80))), -128);
+    EXPECT_EQ(jntohs(HostWord16(0xFF, 0x80)), 0xFF80);
+    EXPECT_EQ(jntohs(0x7FFF1234), 0x3412) << "bits above the low word are ignored";
+}
+
+TEST(ByteOrder, SixteenBitHostValueWrittenBigEndian) {
+    int16_t stored = jhtons(0x1234);
+    uint8_t bytes[2];
+    std::memcpy(bytes, &stored, 2);
+    EXPECT_EQ(bytes[0], 0x12);
+    EXPECT_EQ(bytes[1], 0x34);
+    EXPECT_EQ(jhtons(-128), static_cast<int16_t>(0x80FF));
+}
+
+TEST(ByteOrder, ThirtyTwoBitWordsReverseAllFourBytes) {
+    const uint8_t file[4] = {0x02, 0x08, 0x04, 0xBC};
+    int32_t host;
+    std::memcpy(&host, file, 4);
+    EXPECT_EQ(jntohl(host), 0x020804BC);
+
+    int32_t stored = jhtonl(0x020804BC);
+    uint8_t bytes[4];
+    std::memcpy(bytes, &stored, 4);
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 4), std::vector<uint8_t>(file, file + 4));
+    EXPECT_EQ(jntohl(static_cast<int32_t>(0xFFFFFF80)), static_cast<int32_t>(0x80FFFFFF));
+}
+
+using LengthTest = RomTest;
+
+TEST_F(LengthTest, LofGivesTheLengthAndLeavesTheStreamAtRomPos) {
+    Open(MakeRomImage(512));
+    rom_pos = 100;
+    std::fseek(ROM, 7, SEEK_SET);
+    EXPECT_EQ(lof(), 512);
+    EXPECT_EQ(std::ftell(ROM), 100);
+    EXPECT_EQ(rom_pos, 100);
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+// A test fixture image assembled byte by byte: a block of a fixed size,
+// filled in at offsets, then written to a temporary file for the code under
+// test to open. Putting bytes outside the block is a mistake in the fixture
+// and aborts the test program.
+struct RomImage {
+    std::vector<uint8_t> bytes;
+};
+
+// size bytes, all of them fill.
+RomImage MakeRomImage(size_t size, uint8_t fill = 0);
+
+void SetBytes(RomImage& image, size_t at, std::initializer_list<uint8_t> bytes);
+void SetBytes(RomImage& image, size_t at, const std::vector<uint8_t>& bytes);
+// Big-endian numbers, as the ROM stores them.
+void SetBE16(RomImage& image, size_t at, uint16_t value);
+void SetBE32(RomImage& image, size_t at, uint32_t value);
+
+// A file in the system's temporary folder that is removed again when the
+// record goes out of scope.
+struct TempFile {
+    std::string path;
+    TempFile();
+    ~TempFile();
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+};
+
+// Writes the image to file.path, replacing what was there.
+void WriteRomImage(const RomImage& image, const TempFile& file);
+// The whole file as bytes; empty when it cannot be read.
+std::vector<uint8_t> ReadFileBytes(const std::string& path);
+// count bytes of bytes from offset at on (a shorter run where they end).
+std::vector<uint8_t> Slice(const std::vector<uint8_t>& bytes, size_t at, size_t count);
