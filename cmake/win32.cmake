@@ -20,7 +20,7 @@ file(GLOB QUILLOX_WIN32_TEST_SUPPORT CONFIGURE_DEPENDS tests/win32/support/*.cpp
 add_library(quillox_win32_test_support STATIC ${QUILLOX_WIN32_TEST_SUPPORT})
 target_include_directories(quillox_win32_test_support PUBLIC ${CMAKE_SOURCE_DIR}
                            ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(quillox_win32_test_support PUBLIC quillox_ui GTest::gtest)
+target_link_libraries(quillox_win32_test_support PUBLIC quillox_ui GTest::gtest version)
 
 # One test executable per folder of tests/win32 (run under Wine by CTest
 # through the cross-compiling emulator). They need an X display.
