@@ -9,6 +9,14 @@
 
 #include "app/main.h"
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
+
 namespace fs = std::filesystem;
 
 std::string ScratchDir() {
@@ -120,3 +128,21 @@ Bytes BuildBmp(const BmpSpec& spec) {
     PutLe32(b, 2, static_cast<uint32_t>(b.size()));
     return b;
 }
+
+#ifndef _WIN32
+int RunInChild(const std::function<int()>& fn, long fileSizeLimit) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+        if (fileSizeLimit > 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(101);
+        }
+        _exit(fn());
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+#endif

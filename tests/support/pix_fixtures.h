@@ -42,5 +42,12 @@ struct BmpSpec {
     uint32_t gap = 0;
 };
 Bytes BuildBmp(const BmpSpec& spec);
+
+#ifndef _WIN32
+// Runs fn in a child process and returns its exit code (-1 when it died).
+// A child of root drops to an unprivileged user, so file permissions hold;
+// fileSizeLimit > 0 caps the size of the files it writes.
+int RunInChild(const std::function<int()>& fn, long fileSizeLimit = 0);
+#endif
 void PutLe32(Bytes& bytes, size_t at, uint32_t value);
 uint32_t GetLe32(const Bytes& bytes, size_t at);
