@@ -46,13 +46,15 @@ void PatchInputFile(const std::string& path, long offset, const uint8_t* data, s
     close(fd);
 }
 
-std::string ReadWholeFile(const std::string& path) {
+std::string ReadFileBytes(const std::string& path, size_t limit) {
     std::string bytes;
     FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) return bytes;
     char chunk[65536];
     size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
+    while (bytes.size() < limit && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        bytes.append(chunk, n);
+    if (bytes.size() > limit) bytes.resize(limit);
     std::fclose(f);
     return bytes;
 }

@@ -13,7 +13,8 @@ std::string WriteInputFile(const char* tag, const uint8_t* data, size_t size);
 std::string MakeSparseFile(const char* tag, long length);
 void PatchInputFile(const std::string& path, long offset, const uint8_t* data, size_t size);
 
-std::string ReadWholeFile(const std::string& path);
+// At most limit bytes from the start of the file.
+std::string ReadFileBytes(const std::string& path, size_t limit);
 
 // A failed property: the fuzzer records the input that led here.
 [[noreturn]] void FuzzFail(const char* what, const char* file, int line);

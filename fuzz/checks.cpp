@@ -1,0 +1,39 @@
+#include "fuzz/checks.h"
+
+#include <cstring>
+
+FrameBuffer& Canvas() {
+    static FrameBuffer canvas;
+    if (canvas.data == nullptr) canvas.Init(200, 160);
+    return canvas;
+}
+
+void MarkUndrawn(FrameBuffer& buf) {
+    std::memset(buf.data, 1, static_cast<size_t>(buf.width) * buf.height * 4);
+}
+
+bool DrawnOnlyWithin(const FrameBuffer& buf, int64_t width, int64_t height) {
+    for (int y = 0; y < buf.height; y++) {
+        for (int x = 0; x < buf.width; x++) {
+            if (x < width && y < height) continue;
+            if (static_cast<uint32_t>(buf.GetPixel(x, y)) != kUndrawn) return false;
+        }
+    }
+    return true;
+}
+
+bool Undrawn(const FrameBuffer& buf) {
+    return DrawnOnlyWithin(buf, 0, 0);
+}
+
+bool IsSlotColor(const palette& pal, int32_t pixel) {
+    for (int k = 0; k < 16; k++)
+        if (static_cast<uint32_t>(pixel) == c32to256(pal.colors[k])) return true;
+    return false;
+}
+
+void MakeTestPalette(palette& pal) {
+    pal.offset = 0x55F0;
+    pal.colors[0] = c256to32(0x123456);
+    for (int k = 1; k < 97; k++) pal.colors[k] = static_cast<int16_t>((k * 0x0421 + 7) & 0x7FFF);
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+
+#include "gfx/framebuffer.h"
+#include "rom/quillox_palette.h"
+
+// A colour no palette slot can give (slots give multiples of 8 per
+// channel), so every pixel an import draws stands out from it.
+constexpr uint32_t kUndrawn = 0x010101;
+
+// A buffer smaller than the editor's, so each run checks every pixel fast;
+// the readers take the size from the buffer they are given.
+FrameBuffer& Canvas();
+
+// Fills buf with kUndrawn.
+void MarkUndrawn(FrameBuffer& buf);
+
+// True when every pixel outside [0, width) x [0, height) is still kUndrawn.
+bool DrawnOnlyWithin(const FrameBuffer& buf, int64_t width, int64_t height);
+
+// True when every pixel is still kUndrawn.
+bool Undrawn(const FrameBuffer& buf);
+
+// True when the pixel shows one of slots 0..15.
+bool IsSlotColor(const palette& pal, int32_t pixel);
+
+// A palette whose slots differ from one another and from the transparent
+// colour in slot 0, and whose slots 1..96 are all set.
+void MakeTestPalette(palette& pal);

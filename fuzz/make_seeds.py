@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""Writes the small hand-made seeds of each fuzz target's corpus."""
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def seed(reader, name, data):
+    folder = os.path.join(HERE, "corpus", reader)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def be16(v):
+    return struct.pack(">h", v)
+
+
+def row(v):
+    return struct.pack(">b", v) + b"\0"
+
+
+def coord(v):
+    return bytes([v & 0xFF])
+
+
+def frame(left, right, top, bottom, spans):
+    out = be16(left) + be16(right) + row(top) + row(bottom)
+    for x0, x1, y, pixels in spans:
+        out += coord(x0) + coord(x1) + row(y) + bytes(p & 0xFF for p in pixels)
+    return out + b"\0\0"
+
+
+def palette():
+    return b"".join(be16(c) for c in (0x001F, 0x03E0, 0x7C00, 0x7FFF, 0x0421, 0x4210, 0x1234,
+                                      0x2345, 0x3456, 0x4567, 0x5678, 0x6789, 0x0000, 0x7FFF,
+                                      0x001F))
+
+
+FRAMES = {
+    "asymmetric": frame(-8, 7, -4, 3, [(-8, 8, -4, range(1, 17)), (-2, 3, 0, [5, 0, 7, 8, 9]),
+                                       (0, 1, 3, [15])]),
+    "odd-left": frame(-7, 9, 0, 0, [(-7, 9, 0, [1, 2, 3, 4] * 4)]),
+    "empty-span": frame(0, 0, 0, 0, [(0, 0, 0, [])]),
+    "edge-bytes": frame(-127, 128, -128, 127, [(-127, -120, -128, [128, 129, 255, 1, 2, 3, 4]),
+                                               (120, 128, 127, [96, 97, 0, 15, 14, 13, 12, 11])]),
+    "never-ends": be16(0) + be16(4) + row(0) + row(0) + b"\x01\x03\x00\x00\x05\x06" * 40,
+}
+
+
+def initart_seeds():
+    for i, (name, body) in enumerate(FRAMES.items()):
+        header = bytes([3, i, 0x01, 0x00]) + palette()
+        seed("initart", name, header + body)
+
+
+def openrom_seeds():
+    # A full-sized image whose group 0 table names two frames right behind it.
+    table_at = 0x0804BC
+    first = table_at + 8
+    second = first + len(FRAMES["asymmetric"])
+    table = struct.pack(">II", 0x02000000 + first, 0x02000000 + second)
+    body = table + FRAMES["asymmetric"] + FRAMES["odd-left"]
+    length = struct.pack(">I", 0x240000)[1:]
+    pal = palette()
+    seed("openrom", "group0-two-frames",
+         length + bytes([1, 0, 0, len(body)]) + body + bytes([2, 0, 0, len(pal)]) + pal)
+    # Entry 0 is the "same as entry 0" word, so nothing stops the reader early.
+    seed("openrom", "copy-word-first",
+         length + bytes([1, 0, 0, 12]) + b"\xff" * 8 + b"\xff\x00\x00\x00")
+    seed("openrom", "short-image", struct.pack(">I", 0x6000)[1:])
+    seed("openrom", "empty-image", b"\0\0\0")
+
+
+def bmp(width, height, pixels, data_offset=54, bits=24):
+    stride = (3 * width + 3) // 4 * 4
+    rows = abs(height)
+    data = bytearray()
+    for r in range(rows):
+        y = rows - 1 - r if height > 0 else r
+        line = bytearray()
+        for x in range(width):
+            line += bytes(pixels(x, y))
+        data += line + b"\0" * (stride - len(line))
+    header = b"BM" + struct.pack("<IHHI", data_offset + len(data), 0, 0, data_offset)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, len(data), 2835, 2835, 0,
+                       0)
+    return header + info + b"\0" * (data_offset - 54) + bytes(data)
+
+
+def bitmaptobuf_seeds():
+    # Arguments: flags, magnification, then top, left, bottom, right as
+    # big-endian 32-bit numbers; the rest is the file.
+    def args(flags, mag, top, left, bottom, right):
+        return bytes([flags, mag]) + struct.pack(">iiii", top, left, bottom, right)
+
+    def f(x, y):  # an asymmetric "F" in blue on white, red dot top right
+        if (x, y) == (4, 0):
+            return (0, 0, 255)
+        if x == 0 or y == 0 or (y == 2 and x < 3):
+            return (255, 0, 0)
+        return (255, 255, 255)
+
+    seed("bitmaptobuf", "whole-palette", args(2, 3, 0, 0, -20, 0) + bmp(5, 6, f))
+    seed("bitmaptobuf", "portion", args(0, 1, 1, 2, 3, 5) + bmp(5, 6, f))
+    seed("bitmaptobuf", "top-down", args(2, 2, 0, 0, -20, 0) + bmp(5, -6, f))
+    seed("bitmaptobuf", "data-offset", args(0, 4, 0, 0, -20, 0) + bmp(3, 2, f, data_offset=70))
+    seed("bitmaptobuf", "8-bit", args(0, 1, 0, 0, -20, 0) + bmp(2, 2, f, bits=8))
+    seed("bitmaptobuf", "short", args(0, 1, 0, 0, -20, 0) + bmp(7, 7, f)[:80])
+
+
+def tiles(count):
+    return bytes((t * 0x11 + i) & 0xFF for t in range(count) for i in range(32))
+
+
+def uarttobuf_seeds():
+    # Arguments: magnification, tiles across and down as big-endian 32-bit
+    # numbers; the rest is the file.
+    def args(mag, across, down):
+        return bytes([mag]) + struct.pack(">ii", across, down)
+
+    seed("uarttobuf", "2x1", args(3, 2, 1) + tiles(2))
+    seed("uarttobuf", "1x2", args(1, 1, 2) + tiles(2))
+    seed("uarttobuf", "short-file", args(2, 3, 3) + tiles(4)[:100])
+    seed("uarttobuf", "huge-counts", args(8, 0x7FFFFFFF, 0x7FFFFFFF) + tiles(1))
+    seed("uarttobuf", "negative", args(1, -1, 5) + tiles(1))
+
+
+def romartviasctobuf_seeds():
+    # Arguments: magnification, then the SC text's length as a big-endian
+    # 16-bit number, the SC text and the tile ROM.
+    def case(mag, sc, rom):
+        sc = sc.encode()
+        return bytes([mag]) + struct.pack(">H", len(sc)) + sc + rom
+
+    rom = bytes(0x80) + tiles(4)
+    seed("romartviasctobuf", "example",
+         case(3, "Quillox SC\n$Data:\nTile = 2, 3, 0x80\nTile = 0, 0, 0xA0\n", rom))
+    seed("romartviasctobuf", "magenta",
+         case(1, "$Data:\n$Magenta:\nT = 1, 1, 0x1000\n\n$Other\nT = 9, 9, 0x2000\n", rom))
+    seed("romartviasctobuf", "no-marker", case(2, "Tile = 1, 1, 0x80\n", rom))
+    seed("romartviasctobuf", "bad-lines",
+         case(2, "$Data:\nno equals here\nT = 1\nT = 1, 2\nT=\nT = 3, 4, 0xFFFFFF\n" +
+              "T = 5, 6, 0x" + "z" * 120 + "\n", rom))
+
+
+def findings():
+    # Inputs that showed a fault; replayed by their own test until mended.
+    rom = bytes(0x80) + tiles(4)
+    sc = "$Data:\nT = 5, 6, 0x" + "F" * 17 + "\n"
+    folder = os.path.join(HERE, "findings", "romartviasctobuf")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "offset-overflow"), "wb") as f:
+        f.write(bytes([1]) + struct.pack(">H", len(sc)) + sc.encode() + rom)
+
+
+if __name__ == "__main__":
+    initart_seeds()
+    openrom_seeds()
+    bitmaptobuf_seeds()
+    uarttobuf_seeds()
+    romartviasctobuf_seeds()
+    findings()
