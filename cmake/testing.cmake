@@ -1,6 +1,6 @@
 # GoogleTest: Debian's library natively; built from Debian's sources for the
-# cross build, where no MinGW package of it exists.
-if(WIN32)
+# cross build, where no MinGW package of it exists; MSYS2's package on Windows.
+if(WIN32 AND NOT CMAKE_HOST_WIN32)
   set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
