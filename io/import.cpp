@@ -292,10 +292,10 @@ IoResult BitmapToBuf(const char* path, FrameBuffer& buf, palette& pal, int32_t f
 
 IoResult BitmapToBuf(FILE* file, FrameBuffer& buf, palette& pal, int32_t flags, int32_t top,
                      int32_t left, int32_t bottom, int32_t right) {
-    BmpInfo info;
+    BmpInfo info{};
     IoResult r = ReadBmpInfo(file, info);
     if (!r.ok) return r;
-    Area area;
+    Area area{};
     r = ChooseArea(info, top, left, bottom, right, area);
     if (!r.ok) return r;
     std::vector<uint16_t> store;
