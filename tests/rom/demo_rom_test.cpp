@@ -1,0 +1,99 @@
+#if defined(QUILLOX_DEMO_ROM_TOOL)
+
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "open_image.h"
+#include "rom/fix_checksum.h"
+#include "rom/quillox_art.h"
+
+namespace {
+
+bool NeverAsked(const char*, const char*) {
+    ADD_FAILURE() << "the exit check found the header wrong";
+    return false;
+}
+
+void NeverTold(const char*, const char*) {
+    ADD_FAILURE() << "unexpected notice";
+}
+
+}  // namespace
+
+class DemoRomTest : public RomTest {
+protected:
+    std::vector<uint8_t> bytes;
+
+    void SetUp() override {
+        std::string command =
+            std::string("\"") + QUILLOX_DEMO_ROM_TOOL + "\" \"" + file.path + "\"";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        bytes = FileBytes();
+    }
+
+    // The frames a group lists: entry 0 and the entries up to the first 0.
+    static std::vector<int32_t> Listed(const pointer& p) {
+        std::vector<int32_t> list = {p.entries[0]};
+        for (int i = 1; i < 500 && p.entries[i] != 0; i++) list.push_back(p.entries[i]);
+        return list;
+    }
+};
+
+TEST_F(DemoRomTest, IsAFourMiBCartridgeWithAMatchingHeader) {
+    ASSERT_EQ(bytes.size(), 4u * 1024 * 1024);
+    EXPECT_EQ(std::string(bytes.begin() + 0x100, bytes.begin() + 0x108), "SEGA 32X");
+    EXPECT_EQ(Slice(bytes, kRomEndOffset, 4), (std::vector<uint8_t>{0x00, 0x3F, 0xFF, 0xFF}));
+    uint16_t sum = 0;
+    for (size_t i = 0x200; i < bytes.size(); i += 2)
+        sum = uint16_t(sum + bytes[i] * 256 + bytes[i + 1]);
+    EXPECT_EQ(Slice(bytes, kRomSumOffset, 2),
+              (std::vector<uint8_t>{uint8_t(sum >> 8), uint8_t(sum)}));
+
+    ASSERT_TRUE(OpenRom(file.path.c_str()));
+    CheckRomSum(NeverAsked, NeverTold);
+}
+
+TEST_F(DemoRomTest, EveryGroupListsSpritesInAllFifteenColours) {
+    ASSERT_TRUE(OpenRom(file.path.c_str()));
+    auto a = std::make_unique<art>();
+    for (int g = 0; g < 80; g++) {
+        SCOPED_TRACE(testing::Message() << "group " << g);
+        std::set<int> colours;
+        bool negative = false, rowOfSeveralSpans = false;
+        std::vector<int32_t> frames = Listed(pointers[g]);
+        for (int32_t offset : frames) {
+            ASSERT_GT(offset, 0x200);
+            ASSERT_LT(offset, static_cast<int32_t>(bytes.size()));
+            InitArt(*a, offset);
+            int pixels = 0;
+            for (int s = 0; s <= a->lastSpan; s++) {
+                const span& sp = a->spans[s];
+                for (int k = 0; k < sp.xEnd - sp.xStart; k++) {
+                    if (sp.pixels[k] != 0) colours.insert(sp.pixels[k]), pixels++;
+                }
+                negative |= sp.xStart < 0 && sp.y < 0;
+                rowOfSeveralSpans |= s > 0 && a->spans[s - 1].y == sp.y;
+            }
+            EXPECT_GT(pixels, 0) << "frame at 0x" << std::hex << offset;
+        }
+        EXPECT_EQ(colours.size(), 15u);
+        EXPECT_TRUE(negative);
+        EXPECT_TRUE(rowOfSeveralSpans);
+        EXPECT_NE(palettes[g].colors[1], palettes[g].colors[2]);
+    }
+}
+
+TEST_F(DemoRomTest, TablesFourBytesApartReadConsistently) {
+    ASSERT_TRUE(OpenRom(file.path.c_str()));
+    for (int first : {1, 9}) {
+        std::vector<int32_t> own = Listed(pointers[first]);
+        std::vector<int32_t> partner = Listed(pointers[first + 1]);
+        ASSERT_EQ(own.size(), partner.size() + 1);
+        EXPECT_EQ(std::vector<int32_t>(own.begin() + 1, own.end()), partner);
+    }
+    EXPECT_EQ(Listed(pointers[0]), Listed(pointers[16]));
+}
+
+#endif
