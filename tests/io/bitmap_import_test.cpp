@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/main.h"
+#include "io/export.h"
 #include "io/import.h"
 #include "support/pix_fixtures.h"
 
@@ -256,6 +257,20 @@ TEST_F(BitmapImport, NearestSlotIgnoresBitFifteenButPassesItOn) {
     spec.rows = {{0x0000F0}};  // red level 30: nearest is slot 1
     ASSERT_TRUE(Import(spec).ok);
     EXPECT_EQ(buf.GetPixel(0, 0), 0x0000F8);
+}
+
+TEST_F(BitmapImport, ReadsBackWhatTheExportWrote) {
+    FrameBuffer preview;
+    preview.Init(61, 85);
+    const std::vector<std::string> picture = {"1..2.", ".3...", "....4"};
+    DrawAscii(preview, 0, 0, picture, SlotLegend(pal));
+    ASSERT_TRUE(BufToBitmap(path.c_str(), preview).ok);
+    preview.Delete();
+    artMag = 2;
+    ASSERT_TRUE(BitmapToBuf(path.c_str(), buf, pal, 0, 0, 0, kBitmapWholePicture, 0).ok);
+    EXPECT_EQ(Shown(11, 7),
+              (std::vector<std::string>{"11....22...", "11....22...", "..33.......", "..33.......",
+                                        "........44.", "........44.", "..........."}));
 }
 
 #ifndef _WIN32
