@@ -1,0 +1,229 @@
+// Every write path with its Nth write, flush, seek or close failing: the
+// failure is reported, nothing outside what the operation was asked to
+// write changes, and a reported success means every byte reached the file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/main.h"
+#include "faults/stdio_faults.h"
+#include "gfx/framebuffer.h"
+#include "io/export.h"
+#include "rom/fix_checksum.h"
+#include "rom/misc_funcs.h"
+#include "rom/quillox_art.h"
+#include "rom/quillox_palette.h"
+#include "rom/quillox_pointer.h"
+#include "rom/rom_file.h"
+#include "support/pix_fixtures.h"
+#include "support/rom_builder.h"
+
+namespace {
+
+constexpr size_t kImageSize = 0x3000;
+constexpr int32_t kFrameAt = 0x1000;
+constexpr int32_t kTableAt = 0x0800;
+constexpr int32_t kPaletteAt = 0x0A00;
+constexpr int32_t kTypedAt = 0x2000;
+
+const StdioCall kRomCalls[] = {StdioCall::Write, StdioCall::Flush, StdioCall::Seek};
+const StdioCall kFileCalls[] = {StdioCall::Write, StdioCall::Flush, StdioCall::Seek,
+                                StdioCall::Close};
+
+const char* Name(StdioCall call) {
+    switch (call) {
+        case StdioCall::Write:
+            return "write";
+        case StdioCall::Flush:
+            return "flush";
+        case StdioCall::Seek:
+            return "seek";
+        case StdioCall::Close:
+            return "close";
+        case StdioCall::Read:
+            return "read";
+    }
+    return "?";
+}
+
+// A ROM whose bytes all differ from their neighbours, with a frame of two
+// spans at kFrameAt, a pointer table at kTableAt and a stale header.
+RomImage FixtureImage() {
+    RomImage image = MakeRomImage(kImageSize);
+    for (size_t i = 0; i < kImageSize; i++) image.bytes[i] = static_cast<uint8_t>(i * 7 + 3);
+    SetBytes(image, kFrameAt,
+             {0xFF, 0xFC, 0x00, 0x03, 0xFE, 0x00, 0x01, 0x00,  // left -4, right 3, top -2, bottom 1
+              0xFC, 0x00, 0xFE, 0x00, 1,    2,    3,    4,     // -4..0 on row -2
+              0x00, 0x04, 0x01, 0x00, 5,    6,    7,    8,     // 0..4 on row 1
+              0x00, 0x00});
+    SetBE32(image, kTableAt, 0x02000000 + kFrameAt);
+    SetBE32(image, kTableAt + 4, 0x02000000 + kFrameAt);
+    return image;
+}
+
+// The fixture's frame as stored: header, two spans of 4 pixels, end mark.
+constexpr int32_t kFrameSize = 8 + 2 * (4 + 4) + 2;
+
+// Bytes [from, to) of the file; to < 0 runs to the end of the file.
+struct Range {
+    int32_t from, to;
+};
+
+// One write path of the ROM: what it does and the bytes it may change.
+struct RomWriter {
+    const char* name;
+    std::function<bool()> write;
+    std::vector<Range> changes;
+};
+
+bool SaveFrameAt(int32_t target) {
+    InitArt(curArt, kFrameAt);
+    curArt.spans[0].pixels[2] = 9;
+    return WriteArt(curArt, target);
+}
+
+bool RepointEntry() {
+    static pointer table;
+    table = pointer{};
+    table.address = kTableAt;
+    table.entries[0] = kFrameAt;
+    table.entries[1] = kTypedAt;
+    return WritePointer(table, 1);
+}
+
+bool SavePalette() {
+    static palette pal;
+    InitPalette(pal, kPaletteAt);
+    for (int k = 1; k < 16; k++) pal.colors[k] = static_cast<int16_t>(k * 0x0421);
+    return WritePalette(pal);
+}
+
+bool RepairSum() {
+    return FixRomSum(0xBEEF);
+}
+
+int notices;
+bool SayYes(const char*, const char*) {
+    return true;
+}
+void CountNotice(const char*, const char*) {
+    notices++;
+}
+
+// The exit check's repair succeeded unless it told the user otherwise.
+bool RepairHeader() {
+    notices = 0;
+    CheckRomSum(SayYes, CountNotice);
+    return notices == 0;
+}
+
+std::vector<RomWriter> RomWriters() {
+    return {
+        {"save at the end",
+         [] { return SaveFrameAt(static_cast<int32_t>(kImageSize)); },
+         {{static_cast<int32_t>(kImageSize), -1}}},
+        {"save at a typed position",
+         [] { return SaveFrameAt(kTypedAt); },
+         {{kTypedAt, kTypedAt + kFrameSize}}},
+        {"save in place", [] { return SaveFrameAt(-1); }, {{kFrameAt, kFrameAt + kFrameSize}}},
+        {"pointer write", RepointEntry, {{kTableAt + 4, kTableAt + 8}}},
+        {"palette write", SavePalette, {{kPaletteAt, kPaletteAt + 30}}},
+        {"checksum repair", RepairSum, {{kRomSumOffset, kRomSumOffset + 2}}},
+        {"header repair",
+         RepairHeader,
+         {{kRomSumOffset, kRomSumOffset + 2}, {kRomEndOffset, kRomEndOffset + 4}}},
+    };
+}
+
+class WriteFaultTest : public testing::Test {
+protected:
+    TempFile rom;
+    RomImage image = FixtureImage();
+
+    void Reopen() {
+        if (ROM != nullptr) std::fclose(ROM);
+        ROM = nullptr;
+        WriteRomImage(image, rom);
+        ASSERT_TRUE(OpenRom(rom.path.c_str()));
+    }
+
+    void TearDown() override {
+        DisarmStdioFaults();
+        if (ROM != nullptr) std::fclose(ROM);
+        ROM = nullptr;
+        rom_open = false;
+    }
+};
+
+bool MayChange(const std::vector<Range>& changes, size_t i) {
+    for (const Range& r : changes) {
+        if (i >= static_cast<size_t>(r.from) && (r.to < 0 || i < static_cast<size_t>(r.to)))
+            return true;
+    }
+    return false;
+}
+
+// The file may have grown only by bytes the writer was asked to write.
+void ExpectOnlyChanges(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after,
+                       const std::vector<Range>& changes, const std::string& where) {
+    ASSERT_GE(after.size(), before.size()) << where;
+    for (size_t i = 0; i < after.size(); i++) {
+        if (MayChange(changes, i)) continue;
+        ASSERT_LT(i, before.size()) << where << ": the file grew";
+        ASSERT_EQ(after[i], before[i]) << where << ": byte " << i;
+    }
+}
+
+}  // namespace
+
+TEST_F(WriteFaultTest, EveryRomWriterReportsTheFailedCallAndTouchesNothingElse) {
+    for (const RomWriter& w : RomWriters()) {
+        Reopen();
+        DisarmStdioFaults();
+        ASSERT_TRUE(w.write()) << w.name << " fails without a fault";
+        std::vector<uint8_t> written = ReadFileBytes(rom.path);
+        ExpectOnlyChanges(image.bytes, written, w.changes, w.name);
+        ASSERT_GT(StdioCalls(StdioCall::Write), 0) << w.name << ": stdio is not wrapped";
+        for (StdioCall call : kRomCalls) {
+            int calls = StdioCalls(call);
+            for (bool sticky : {false, true}) {
+                for (int nth = 1; nth <= calls; nth++) {
+                    std::string where = std::string(w.name) + ", " + Name(call) + " " +
+                                        std::to_string(nth) + " of " + std::to_string(calls) +
+                                        (sticky ? " and later" : "") + " failing";
+                    Reopen();
+                    ArmStdioFault(call, nth, sticky);
+                    bool reported = w.write();
+                    DisarmStdioFaults();
+                    std::vector<uint8_t> after = ReadFileBytes(rom.path);
+                    if (reported) {
+                        EXPECT_EQ(after, written) << where << ": success claimed, bytes lost";
+                    } else {
+                        ExpectOnlyChanges(image.bytes, after, w.changes, where);
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(WriteFaultTest, AFailedSaveLeavesTheFrameWhereItWasReadFrom) {
+    for (StdioCall call : kRomCalls) {
+        Reopen();
+        ArmStdioFault(call, 1, true);
+        bool saved = SaveFrameAt(static_cast<int32_t>(kImageSize));
+        DisarmStdioFaults();
+        EXPECT_FALSE(saved) << Name(call);
+        // The caller keeps the entry: the frame it names is still whole. What
+        // reached the file behind its old end is named by no entry.
+        static art back;
+        InitArt(back, kFrameAt);
+        EXPECT_EQ(back.lastSpan, 1) << Name(call);
+        EXPECT_EQ(back.spans[0].pixels[2], 3) << Name(call);
+        EXPECT_EQ(Slice(ReadFileBytes(rom.path), 0, kImageSize), image.bytes) << Name(call);
+    }
+}
