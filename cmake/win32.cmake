@@ -39,3 +39,12 @@ foreach(dir ${QUILLOX_WIN32_TEST_DIRS})
                    LIBS quillox_win32_test_support quillox_test_support quillox_res)
   set_tests_properties(test_win32_${area} PROPERTIES RESOURCE_LOCK wine_display TIMEOUT 600)
 endforeach()
+
+# End-to-end: the built program driven from outside with X input.
+add_executable(quillox-e2e-tool tests/e2e/e2e_tool.cpp tests/support/rom_builder.cpp)
+target_include_directories(quillox-e2e-tool PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(quillox-e2e-tool PRIVATE quillox_core)
+add_test(NAME e2e_editor
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/run-e2e.sh
+                 $<TARGET_FILE:quillox-art-editor> $<TARGET_FILE:quillox-e2e-tool>)
+set_tests_properties(e2e_editor PROPERTIES RESOURCE_LOCK wine_display TIMEOUT 300)
