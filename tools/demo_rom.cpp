@@ -147,8 +147,9 @@ int32_t StoredSize(const art& a) {
     return size;
 }
 
-// The frames of one group, in list order: a hop, the mirror image, the
-// double size and the colour chart, as many as fit in room bytes.
+// The frames of one group, in list order: the sprite, the same in mid-hop,
+// its mirror image, the double size and the colour chart; those that do not
+// fit in room bytes (with their table words) are left out.
 std::vector<std::unique_ptr<art>> FramesFor(int group, int32_t room) {
     const Picture& design = *kDesigns[group % 6];
     std::vector<std::unique_ptr<art>> candidates;

@@ -16,6 +16,7 @@ TEST(ByteOrder, SixteenBitFileWordsReadBigEndian) {
     EXPECT_EQ(static_cast<int16_t>(jntohs(HostWord16(0xFF, 0x80))), -128);
     EXPECT_EQ(jntohs(HostWord16(0xFF, 0x80)), 0xFF80);
     EXPECT_EQ(jntohs(0x7FFF1234), 0x3412) << "bits above the low word are ignored";
+    EXPECT_EQ(jntohs(static_cast<int16_t>(0x80FF)), 0xFF80) << "a negative word widened";
 }
 
 TEST(ByteOrder, SixteenBitHostValueWrittenBigEndian) {
