@@ -9,13 +9,13 @@ namespace {
 constexpr uint32_t kFrame = 0x100;
 constexpr uint8_t kFill = 0x11;
 
-struct SpanSpec {
+struct SpanFields {
     int16_t xStart, xEnd, y;
     std::vector<int16_t> pixels;
 };
 
 std::unique_ptr<art> MakeArt(int16_t left, int16_t right, int16_t top, int16_t bottom,
-                             const std::vector<SpanSpec>& spans) {
+                             const std::vector<SpanFields>& spans) {
     auto a = std::make_unique<art>();
     a->offset = kFrame;
     a->left = left;
