@@ -2,12 +2,13 @@
 // the script where the editor's controls are on the screen, and checks the
 // screenshot and the saved ROM. The editor itself is driven only by X input.
 //   quillox-e2e-tool make ROM
-//   quillox-e2e-tool locate              (prints "name x y" lines)
+//   quillox-e2e-tool locate [GROUP]      (prints "name x y" lines)
 //   quillox-e2e-tool shot PICTURE.ppm    (the canvas and preview after the stroke)
 //   quillox-e2e-tool rom ROM             (the bytes after save and exit)
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -100,7 +101,7 @@ RECT ScreenRect(HWND hwnd) {
     return r;
 }
 
-int Locate() {
+int Locate(int group) {
     HWND hMain = MainWindow();
     if (!hMain) {
         std::fprintf(stderr, "no main window\n");
@@ -112,7 +113,7 @@ int Locate() {
     int itemHeight = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
     int topIndex = static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0));
     std::printf("group %ld %ld\n", row.x + 10,
-                row.y + (kGroup - topIndex) * itemHeight + itemHeight / 2);
+                row.y + (group - topIndex) * itemHeight + itemHeight / 2);
     RECT box = ScreenRect(GetDlgItem(hMain, IDC_COLOR_BOX0 + kPaintSlot));
     std::printf("colour %ld %ld\n", (box.left + box.right) / 2, (box.top + box.bottom) / 2);
     // The canvas measures the cursor from its outer corner and snaps it to
@@ -274,9 +275,10 @@ int Rom(const char* path) {
 int main(int argc, char** argv) {
     std::string cmd = argc > 1 ? argv[1] : "";
     if (cmd == "make" && argc == 3) return Make(argv[2]);
-    if (cmd == "locate") return Locate();
+    if (cmd == "locate") return Locate(argc > 2 ? std::atoi(argv[2]) : kGroup);
     if (cmd == "shot" && argc == 3) return Shot(argv[2]);
     if (cmd == "rom" && argc == 3) return Rom(argv[2]);
-    std::fprintf(stderr, "usage: quillox-e2e-tool make ROM | locate | shot PPM | rom ROM\n");
+    std::fprintf(stderr,
+                 "usage: quillox-e2e-tool make ROM | locate [GROUP] | shot PPM | rom ROM\n");
     return 2;
 }

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Writes docs/screenshot.png: the main window with the demo ROM open, frame 0
+# of group $1 (default 3) at magnification 3, grid on. Needs the windows build
+# (with quillox-e2e-tool) and the native demo ROM tool and runs on a private Xvfb.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+group=${1:-3}
+build_root=${QUILLOX_BUILD_ROOT:-build}
+work=$(mktemp -d /tmp/quillox-shot.XXXXXX)
+export DISPLAY=:88
+cleanup() {
+    [ -n "${editor_pid:-}" ] && kill "$editor_pid" 2>/dev/null || true
+    bash tools/xvfb.sh stop "$DISPLAY"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+bash tools/xvfb.sh start "$DISPLAY"
+
+"$build_root/native/tools/quillox-demo-rom" "$work/quillox-demo.bin"
+(cd "$work" && exec bash "$root/tools/wine-run.sh" "$root/$build_root/windows/quillox-art-editor.exe") &
+editor_pid=$!
+
+wait_for() {
+    for _ in $(seq 200); do
+        xdotool search --onlyvisible --name "^$1\$" 2>/dev/null && return 0
+        sleep 0.05
+    done
+    echo "make-screenshot: no window '$1'" >&2
+    exit 1
+}
+main=$(wait_for "Quillox Art Editor" | head -1)
+eval "$(xdotool getwindowgeometry --shell "$main")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 8))
+sleep 0.3
+xdotool key ctrl+o
+wait_for "Load a Quillox Rom" >/dev/null
+xdotool type --delay 20 quillox-demo.bin
+xdotool key Return
+sleep 1
+read -r gx gy < <(bash tools/wine-run.sh "$build_root/windows/quillox-e2e-tool.exe" locate "$group" |
+    awk '$1 == "group" { print $2, $3 }')
+xdotool mousemove "$gx" "$gy" click 1
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 8))
+sleep 1
+mkdir -p docs
+import -window "$main" docs/screenshot.png
+echo "make-screenshot: wrote docs/screenshot.png"
+xdotool key alt+F5
+wait "$editor_pid" || true
+editor_pid=
