@@ -6,12 +6,28 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
+std::vector<std::string>& MadeFiles() {
+    static std::vector<std::string> files;
+    return files;
+}
+
+void RemoveMadeFiles() {
+    for (const std::string& f : MadeFiles()) unlink(f.c_str());
+}
+
+// One file per tag and process, removed when the process ends normally.
 std::string PathFor(const char* tag) {
     static const char* dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    return std::string(dir) + "/quillox-fuzz-" + std::to_string(getpid()) + "-" + tag;
+    std::string path = std::string(dir) + "/quillox-fuzz-" + std::to_string(getpid()) + "-" + tag;
+    if (MadeFiles().empty()) std::atexit(RemoveMadeFiles);
+    for (const std::string& f : MadeFiles())
+        if (f == path) return path;
+    MadeFiles().push_back(path);
+    return path;
 }
 
 }  // namespace
