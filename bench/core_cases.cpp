@@ -1,0 +1,301 @@
+// The editor's costs that do not need a window: opening, selecting, the
+// paint pipeline's pixel work, zoom, shift, saving, the exit check and the
+// imports and exports.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/main.h"
+#include "bench/bench_support.h"
+#include "gfx/art-buf.h"
+#include "io/export.h"
+#include "io/import.h"
+#include "rom/fix_checksum.h"
+#include "rom/misc_funcs.h"
+#include "rom/rom_file.h"
+
+namespace {
+
+constexpr int kPicture = 100;  // the imported bitmap is kPicture x kPicture
+constexpr int kScTiles = 100;
+
+size_t BufferBytes(const FrameBuffer& b) {
+    return static_cast<size_t>(b.width) * b.height * 4;
+}
+
+// Bytes an import draws at magnification 3: art pixels times 9 buffer pixels.
+size_t DrawnBytes(int artPixels) {
+    return static_cast<size_t>(artPixels) * 9 * 4;
+}
+
+palette& ThePalette() {
+    return palettes[TheFrame().group];
+}
+
+void PaintPixels() {
+    CopyBuf(fbuf, showbuf);
+    GridToBuf(showbuf, defgrcol);
+    MagBuf(fbuf, artMag, prevbuf, 1);
+}
+
+int64_t FileBytes(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return 0;
+    std::fseek(f, 0, SEEK_END);
+    long n = std::ftell(f);
+    std::fclose(f);
+    return n;
+}
+
+void BM_Open(benchmark::State& state) {
+    const std::string& path = ReadCopy();
+    double base = FreadBaseline(0, RomBytes());
+    CaseTime t;
+    for (auto _ : state) {
+        bool opened = false;
+        EndIteration(state, t, SecondsOf([&] { opened = ReopenRom(path); }));
+        if (!opened) state.SkipWithError("the ROM could not be opened");
+    }
+    ReportRatio(state, t, base, "fread of the whole ROM");
+}
+BENCHMARK(BM_Open)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_SelectFrame(benchmark::State& state) {
+    UseRom(ReadCopy());
+    ShowTheFrame(3);
+    const BenchFrame& f = TheFrame();
+    double base = FreadBaseline(f.offset, static_cast<size_t>(f.storedBytes));
+    CaseTime t;
+    for (auto _ : state) {
+        EndIteration(state, t, SecondsOf([&] {
+                         InitArt(curArt, pointers[f.group].entries[f.frame]);
+                         ArtToBuf(curArt, palettes[f.group], fbuf);
+                     }));
+    }
+    ReportRatio(state, t, base, "fread of the frame's bytes");
+}
+BENCHMARK(BM_SelectFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_PaintPixels(benchmark::State& state) {
+    UseRom(ReadCopy());
+    ShowTheFrame(3);
+    double base = MemcpyBaseline(BufferBytes(showbuf) + BufferBytes(prevbuf));
+    CaseTime t;
+    for (auto _ : state) EndIteration(state, t, SecondsOf(PaintPixels));
+    ReportRatio(state, t, base, "memcpy of showbuf and prevbuf");
+}
+BENCHMARK(BM_PaintPixels)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// One zoom step per iteration, in and out by turns between 3 and 4.
+void BM_Zoom(benchmark::State& state) {
+    UseRom(ReadCopy());
+    ShowTheFrame(3);
+    double base = MemcpyBaseline(BufferBytes(fbuf));
+    palette& pal = ThePalette();
+    CaseTime t;
+    for (auto _ : state) {
+        int step = artMag == 3 ? 1 : -1;
+        bool captured = true;
+        EndIteration(state, t, SecondsOf([&] {
+                         captured = BufToArt(curArt, pal, fbuf);
+                         fbuf.Clear();
+                         artMag += step;
+                         ArtToBuf(curArt, pal, fbuf);
+                     }));
+        if (!captured) state.SkipWithError("the frame could not be captured");
+    }
+    artMag = 3;
+    ReportRatio(state, t, base, "memcpy of fbuf");
+}
+BENCHMARK(BM_Zoom)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Right, down, left, up by one art pixel, the frame drawn afresh after each round.
+void BM_Shift(benchmark::State& state) {
+    UseRom(ReadCopy());
+    ShowTheFrame(3);
+    double base = MemcpyBaseline(BufferBytes(fbuf));
+    const long m3 = artMag;
+    const long moves[4][2] = {{m3, 0}, {0, m3}, {-m3, 0}, {0, -m3}};
+    int64_t i = 0;
+    CaseTime t;
+    for (auto _ : state) {
+        const long* m = moves[i++ % 4];
+        EndIteration(state, t, SecondsOf([&] { ShiftBuf(fbuf, m[0], m[1]); }));
+        if (i % 4 == 0) ShowTheFrame(3);
+    }
+    ReportRatio(state, t, base, "memcpy of fbuf");
+}
+BENCHMARK(BM_Shift)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Capture, WriteArt at the end of the file and WritePointer, as the save
+// command does; both writes flush. A fresh copy of the ROM now and then keeps
+// the file from growing without end.
+void BM_SaveAtEnd(benchmark::State& state) {
+    const std::string copies[2] = {ScratchPath("bench-save-a.bin"),
+                                   ScratchPath("bench-save-b.bin")};
+    int which = 0;
+    if (!CopyRom(copies[which]) || !ReopenRom(copies[which])) {
+        state.SkipWithError("no scratch copy of the ROM");
+        return;
+    }
+    ShowTheFrame(3);
+    const BenchFrame& f = TheFrame();
+    auto save = [&] {
+        BufToArt(curArt, palettes[f.group], fbuf);
+        int32_t end = lof();
+        WriteArt(curArt, end);
+        pointers[f.group].entries[f.frame] = end;
+        WritePointer(pointers[f.group], f.frame);
+    };
+    int32_t before = lof();
+    save();
+    size_t written = static_cast<size_t>(lof() - before) + 4;
+    double base = FwriteBaseline(written);
+    int64_t i = 0;
+    CaseTime t;
+    for (auto _ : state) {
+        EndIteration(state, t, SecondsOf(save));
+        if (++i % 2048 != 0) continue;
+        which = 1 - which;
+        CopyRom(copies[which]);
+        ReopenRom(copies[which]);
+    }
+    UseRom(ReadCopy());
+    for (const std::string& c : copies) std::remove(c.c_str());
+    ReportRatio(state, t, base, "fwrite and fflush of the bytes saved");
+}
+BENCHMARK(BM_SaveAtEnd)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+int asked = 0;
+bool AnswerNo(const char*, const char*) {
+    asked++;
+    return false;
+}
+void TellNothing(const char*, const char*) {}
+
+void BM_ExitCheck(benchmark::State& state) {
+    UseRom(ReadCopy());
+    double base = FreadBaseline(0, RomBytes());
+    asked = 0;
+    CaseTime t;
+    for (auto _ : state) {
+        EndIteration(state, t, SecondsOf([] { CheckRomSum(AnswerNo, TellNothing); }));
+    }
+    ReportRatio(state, t, base,
+                asked ? "fread of the whole ROM (header stale)" : "fread of the whole ROM");
+}
+BENCHMARK(BM_ExitCheck)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void PutLe(std::vector<unsigned char>& out, size_t at, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; i++) out[at + i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+// A 24-bit picture of soft bands: a few hundred colours, as a scanned
+// sprite has.
+std::string WriteBitmap() {
+    std::string path = ScratchPath("bench-picture.bmp");
+    const size_t stride = kPicture * 3;  // already a multiple of 4
+    std::vector<unsigned char> bmp(54 + stride * kPicture, 0);
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    PutLe(bmp, 2, static_cast<uint32_t>(bmp.size()), 4);
+    PutLe(bmp, 10, 54, 4);
+    PutLe(bmp, 14, 40, 4);
+    PutLe(bmp, 18, kPicture, 4);
+    PutLe(bmp, 22, kPicture, 4);
+    PutLe(bmp, 26, 1, 2);
+    PutLe(bmp, 28, 24, 2);
+    for (int y = 0; y < kPicture; y++) {
+        for (int x = 0; x < kPicture; x++) {
+            unsigned char* p = bmp.data() + 54 + y * stride + x * 3;
+            p[0] = static_cast<unsigned char>((x + y) / 25 * 60);
+            p[1] = static_cast<unsigned char>(y / 8 * 20);
+            p[2] = static_cast<unsigned char>(x / 8 * 20);
+        }
+    }
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) return "";
+    std::fwrite(bmp.data(), 1, bmp.size(), f);
+    std::fclose(f);
+    return path;
+}
+
+void BM_BitmapImport(benchmark::State& state) {
+    UseRom(ReadCopy());
+    InitBuffers();
+    artMag = 3;
+    std::string path = WriteBitmap();
+    double base = MemcpyBaseline(DrawnBytes(kPicture * kPicture));
+    CaseTime t;
+    for (auto _ : state) {
+        palette pal = ThePalette();
+        fbuf.Clear();
+        IoResult r;
+        EndIteration(state, t, SecondsOf([&] {
+                         r = BitmapToBuf(path.c_str(), fbuf, pal, kBitmapPaletteFlag, 0, 0,
+                                         kBitmapWholePicture, 0);
+                     }));
+        if (!r.ok) state.SkipWithError(r.reason.c_str());
+    }
+    std::remove(path.c_str());
+    ReportRatio(state, t, base, "memcpy of the pixels drawn");
+}
+BENCHMARK(BM_BitmapImport)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_TileExport(benchmark::State& state) {
+    UseRom(ReadCopy());
+    ShowTheFrame(3);
+    PaintPixels();
+    std::string path = ScratchPath("bench-tiles.bin");
+    std::string tpl = ScratchPath("bench-tiles.tpl");
+    BufToUArt(path.c_str(), prevbuf, ThePalette());
+    double base = FwriteBaseline(static_cast<size_t>(FileBytes(path) + FileBytes(tpl)));
+    CaseTime t;
+    for (auto _ : state) {
+        IoResult r;
+        EndIteration(state, t,
+                     SecondsOf([&] { r = BufToUArt(path.c_str(), prevbuf, ThePalette()); }));
+        if (!r.ok) state.SkipWithError(r.reason.c_str());
+    }
+    std::remove(path.c_str());
+    std::remove(tpl.c_str());
+    ReportRatio(state, t, base, "fwrite and fflush of the tile and TPL bytes");
+}
+BENCHMARK(BM_TileExport)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Tiles from all over the image, placed on the 10 x 10 grid the SC format
+// allows.
+std::string WriteScFile() {
+    std::string path = ScratchPath("bench-tiles.sc");
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (f == nullptr) return "";
+    std::fprintf(f, "$Tiles for the benchmark\n$Data:\n");
+    for (int i = 0; i < kScTiles; i++) {
+        unsigned offset = 0x80000u + static_cast<unsigned>(i) * 0x4E20u;
+        std::fprintf(f, "Tile = %d, %d, 0x%06X\n", i % 10, i / 10, offset);
+    }
+    std::fclose(f);
+    return path;
+}
+
+void BM_ScImport(benchmark::State& state) {
+    UseRom(ReadCopy());
+    InitBuffers();
+    artMag = 3;
+    std::string sc = WriteScFile();
+    double base = MemcpyBaseline(DrawnBytes(kScTiles * 64));
+    CaseTime t;
+    for (auto _ : state) {
+        fbuf.Clear();
+        ScResult r;
+        EndIteration(state, t, SecondsOf([&] {
+                         r = ROMArtViaSCToBuf(ReadCopy().c_str(), sc.c_str(), fbuf, ThePalette());
+                     }));
+        if (!r.ok || r.tilesDrawn != kScTiles) state.SkipWithError("the SC import failed");
+    }
+    std::remove(sc.c_str());
+    ReportRatio(state, t, base, "memcpy of the pixels drawn");
+}
+BENCHMARK(BM_ScImport)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
