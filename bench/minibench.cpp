@@ -311,9 +311,12 @@ void WriteJson(std::FILE* f, const std::vector<Row>& rows) {
     std::fprintf(f, "  ]\n}\n");
 }
 
-void WriteConsole(std::FILE* f, const std::vector<Row>& rows) {
+void WriteConsoleHeader(std::FILE* f) {
     std::fprintf(f, "%-40s %15s %15s %12s UserCounters...\n", "Benchmark", "Time", "CPU",
                  "Iterations");
+}
+
+void WriteConsole(std::FILE* f, const std::vector<Row>& rows) {
     for (const Row& r : rows) {
         if (!r.error.empty()) {
             std::fprintf(f, "%-40s ERROR OCCURRED: '%s'\n", r.name.c_str(), r.error.c_str());
@@ -390,6 +393,7 @@ size_t RunSpecifiedBenchmarks() {
     size_t ran = 0;
     int family = 0;
     bool json = options.format == "json";
+    if (!json) WriteConsoleHeader(stdout);
     for (internal::Benchmark* b : Registry()) {
         if (!std::regex_search(b->name_, filter)) continue;
         std::vector<Row> family_rows = RunFamily(*b, family++);

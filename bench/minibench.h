@@ -13,7 +13,8 @@ enum TimeUnit { kNanosecond, kMicrosecond, kMillisecond, kSecond };
 
 class State {
 public:
-    struct Sentinel {};
+    // Marked unused like the library's, so "for (auto _ : state)" stays quiet.
+    struct __attribute__((unused)) Sentinel {};
     class Iterator {
     public:
         explicit Iterator(State* s) : state_(s) {}
@@ -40,8 +41,7 @@ public:
 
     std::map<std::string, double> counters;
 
-private:
-    friend struct Runner;
+    // The runner's side.
     bool KeepRunning();
 
     int64_t max_;

@@ -1,0 +1,123 @@
+// The main window's own costs under the real dialog procedure: one whole
+// WM_PAINT, and a stroke of mouse moves each followed by its repaint.
+#include <windows.h>
+
+#include "app/main.h"
+#include "bench/bench_support.h"
+#include "res/resource.h"
+#include "ui/dlg_main.h"
+#include "ui/main_rom.h"
+
+namespace {
+
+constexpr int kStrokeMoves = 100;
+
+void PumpMessages() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+void Select(HWND hMain, int list, int row) {
+    SendDlgItemMessageA(hMain, list, LB_SETCURSEL, row, 0);
+    SendMessageA(hMain, WM_COMMAND, MAKEWPARAM(list, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(GetDlgItem(hMain, list)));
+}
+
+// The main window, shown, with the benchmark frame selected through its lists.
+HWND MainWindow() {
+    static HWND hMain = nullptr;
+    if (hMain != nullptr) return hMain;
+    hMain = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_MAIN), nullptr,
+                               MAIN_DLG_Func, 0);
+    if (hMain == nullptr) return nullptr;
+    ShowWindow(hMain, SW_SHOW);
+    const BenchFrame& f = TheFrame();
+    UseRom(ReadCopy());
+    UpdatePointers(pointers, hMain);
+    Select(hMain, IDC_GROUP_LIST, f.group);
+    Select(hMain, IDC_FRAME_LIST, f.frame);
+    PumpMessages();
+    return hMain;
+}
+
+// What the paint pipeline writes: showbuf and prevbuf.
+size_t PaintedBytes() {
+    return static_cast<size_t>(showbuf.width) * showbuf.height * 4 +
+           static_cast<size_t>(prevbuf.width) * prevbuf.height * 4;
+}
+
+double Repaint(HWND hMain) {
+    return SecondsOf([&] { UpdateWindow(hMain); });
+}
+
+// The main window's own WM_PAINT over its whole client area; its controls
+// are separate windows with paints of their own, left out here.
+void BM_WmPaint(benchmark::State& state) {
+    HWND hMain = MainWindow();
+    if (hMain == nullptr) {
+        state.SkipWithError("the main window could not be created");
+        return;
+    }
+    double base = MemcpyBaseline(PaintedBytes());
+    CaseTime t;
+    for (auto _ : state) {
+        RedrawWindow(hMain, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
+        EndIteration(state, t, SecondsOf([&] {
+                         RedrawWindow(hMain, nullptr, nullptr, RDW_UPDATENOW | RDW_NOCHILDREN);
+                     }));
+    }
+    ReportRatio(state, t, base, "memcpy of showbuf and prevbuf");
+}
+BENCHMARK(BM_WmPaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// For comparison: the whole window with all its controls repainted.
+void BM_WmPaintWithControls(benchmark::State& state) {
+    HWND hMain = MainWindow();
+    if (hMain == nullptr) {
+        state.SkipWithError("the main window could not be created");
+        return;
+    }
+    double base = MemcpyBaseline(PaintedBytes());
+    CaseTime t;
+    for (auto _ : state) {
+        InvalidateRect(hMain, nullptr, FALSE);
+        EndIteration(state, t, Repaint(hMain));
+    }
+    ReportRatio(state, t, base, "memcpy of showbuf and prevbuf");
+}
+BENCHMARK(BM_WmPaintWithControls)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A diagonal stroke across the canvas; the cursor is placed before each
+// move (untimed), the move and its repaint are timed.
+void BM_Stroke100(benchmark::State& state) {
+    HWND hMain = MainWindow();
+    if (hMain == nullptr) {
+        state.SkipWithError("the main window could not be created");
+        return;
+    }
+    RECT canvas;
+    GetWindowRect(GetDlgItem(hMain, IDC_CANVAS), &canvas);
+    double base = MemcpyBaseline(PaintedBytes()) * kStrokeMoves;
+    CaseTime t;
+    for (auto _ : state) {
+        SetCursorPos(canvas.left + 10, canvas.top + 10);
+        double s = SecondsOf([&] { SendMessageA(hMain, WM_LBUTTONDOWN, MK_LBUTTON, 0); });
+        s += Repaint(hMain);
+        for (int i = 0; i < kStrokeMoves; i++) {
+            SetCursorPos(canvas.left + 10 + i * 2, canvas.top + 10 + i);
+            s += SecondsOf([&] { SendMessageA(hMain, WM_MOUSEMOVE, MK_LBUTTON, 0); });
+            s += Repaint(hMain);
+        }
+        s += SecondsOf([&] { SendMessageA(hMain, WM_LBUTTONUP, 0, 0); });
+        EndIteration(state, t, s);
+        PumpMessages();
+        ShowTheFrame(3);
+    }
+    ReportRatio(state, t, base, "memcpy of showbuf and prevbuf, 100 times");
+}
+BENCHMARK(BM_Stroke100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
