@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/main.h"
+#include "gfx/pixel_words.h"
 
 namespace {
 
@@ -16,9 +17,11 @@ uint32_t SlotColor(const palette& pal, int16_t index) {
     return c32to256(pal.colors[index]);
 }
 
-bool IsOpaque(const FrameBuffer& buf, int x, int y) {
-    int32_t v = buf.GetPixel(x, y);
-    return v >= 0 && static_cast<uint32_t>(v) != pcolor;
+// The colour of the sample at (x, y), which the caller keeps inside buf:
+// GetPixel's answer, read straight from the block.
+uint32_t SampleAt(const unsigned char* row, int64_t x) {
+    const unsigned char* p = row + 4 * x;
+    return p[2] | (p[1] << 8) | (static_cast<uint32_t>(p[0]) << 16);
 }
 
 // What a capture would build, found before the record is touched.
@@ -32,9 +35,10 @@ struct Extent {
 Extent MeasureSamples(const FrameBuffer& buf) {
     Extent e;
     for (int i = 0; static_cast<int64_t>(i) * artMag < buf.height; i++) {
+        const unsigned char* row = pixel_words::Row(buf, static_cast<int64_t>(i) * artMag);
         int run = 0;
         for (int j = 0; static_cast<int64_t>(j) * artMag < buf.width; j++) {
-            if (!IsOpaque(buf, j * artMag, i * artMag)) {
+            if (SampleAt(row, static_cast<int64_t>(j) * artMag) == pcolor) {
                 run = 0;
                 continue;
             }
@@ -48,19 +52,33 @@ Extent MeasureSamples(const FrameBuffer& buf) {
     return e;
 }
 
+// GetColorPalette for a run of samples: neighbours mostly share a colour.
+struct SlotCache {
+    const palette& pal;
+    uint32_t color = 0;
+    int32_t slot = -1;
+    int32_t SlotOf(uint32_t v) {
+        if (slot < 0 || v != color) {
+            color = v;
+            slot = GetColorPalette(pal, v);
+        }
+        return slot;
+    }
+};
+
 }  // namespace
 
 void DrawArtPixel(FrameBuffer& buf, int64_t x, int64_t y, uint32_t color) {
     int64_t x0 = x * artMag;
     int64_t y0 = y * artMag;
-    if (x0 >= buf.width || y0 >= buf.height || x0 + artMag <= 0 || y0 + artMag <= 0) return;
-    for (int l = 0; l < artMag; l++) {
-        for (int m = 0; m < artMag; m++) {
-            int64_t px = x0 + m;
-            int64_t py = y0 + l;
-            if (px < 0 || py < 0 || px >= buf.width || py >= buf.height) continue;
-            buf.SetPixel(static_cast<int>(px), static_cast<int>(py), color);
-        }
+    int64_t x1 = x0 + artMag < buf.width ? x0 + artMag : buf.width;
+    int64_t y1 = y0 + artMag < buf.height ? y0 + artMag : buf.height;
+    if (x0 < 0) x0 = 0;
+    if (y0 < 0) y0 = 0;
+    if (x0 >= x1 || y0 >= y1) return;
+    const uint32_t word = pixel_words::ColorWord(color);
+    for (int64_t py = y0; py < y1; py++) {
+        pixel_words::FillColor(pixel_words::Row(buf, py) + 4 * x0, x1 - x0, word);
     }
 }
 
@@ -91,13 +109,18 @@ bool BufToArt(art& a, palette& pal, FrameBuffer& buf) {
     std::memset(a.spans, 0, sizeof a.spans);
     a.left = static_cast<int16_t>(a.right - e.maxX);
     a.top = static_cast<int16_t>(a.bottom - e.maxY);
+    SlotCache slots{pal};
     int n = 0;
     int count = 0;
     for (int i = 0; i <= e.maxY + 1; i++) {
+        const int64_t y = static_cast<int64_t>(i) * artMag;
+        const unsigned char* row = y < buf.height ? pixel_words::Row(buf, y) : nullptr;
         for (int j = 0; j <= e.maxX + 1; j++) {
-            int32_t v = buf.GetPixel(j * artMag, i * artMag);
-            if (v >= 0 && static_cast<uint32_t>(v) != pcolor) {
-                a.spans[n].pixels[count] = static_cast<int16_t>(GetColorPalette(pal, v));
+            const int64_t x = static_cast<int64_t>(j) * artMag;
+            // Samples outside the buffer are transparent.
+            const uint32_t v = row != nullptr && x < buf.width ? SampleAt(row, x) : pcolor;
+            if (v != pcolor) {
+                a.spans[n].pixels[count] = static_cast<int16_t>(slots.SlotOf(v));
                 a.spans[n].y = static_cast<int16_t>(a.top + i);
                 count++;
             } else if (count > 0) {
@@ -113,12 +136,19 @@ bool BufToArt(art& a, palette& pal, FrameBuffer& buf) {
 }
 
 void GridToBuf(FrameBuffer& buf, long color) {
-    if (artMag <= 2) return;
-    uint32_t c = static_cast<uint32_t>(color);
-    for (int y = 0; y < buf.height; y += artMag) {
-        for (int x = 0; x < buf.width; x++) buf.SetPixel(x, y, c);
-    }
-    for (int x = 0; x < buf.width; x += artMag) {
-        for (int y = 0; y < buf.height; y++) buf.SetPixel(x, y, c);
+    if (artMag <= 2 || buf.data == nullptr) return;
+    const int64_t step = artMag;
+    const int64_t w = buf.width;
+    const uint32_t word = pixel_words::ColorWord(static_cast<uint32_t>(color));
+    const uint32_t spare = pixel_words::SpareMask();
+    for (int64_t y = 0; y < buf.height; y++) {
+        unsigned char* row = pixel_words::Row(buf, y);
+        if (y % step == 0) {
+            pixel_words::FillColor(row, w, word);
+            continue;
+        }
+        for (int64_t x = 0; x < w; x += step) {
+            pixel_words::Store(row + 4 * x, (pixel_words::Load(row + 4 * x) & spare) | word);
+        }
     }
 }

@@ -1,10 +1,12 @@
 #include "gfx/framebuffer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
 
 #include "app/main.h"
+#include "gfx/pixel_words.h"
 
 namespace {
 
@@ -16,6 +18,8 @@ unsigned char* AllocBlock(int64_t bytes) {
     if (bytes <= 0) return nullptr;
     return new (std::nothrow) unsigned char[static_cast<size_t>(bytes)];
 }
+
+using pixel_words::Row;
 
 }  // namespace
 
@@ -69,49 +73,81 @@ void FrameBuffer::Delete() {
 void CopyBuf(FrameBuffer& source, FrameBuffer& target) {
     int w = source.width < target.width ? source.width : target.width;
     int h = source.height < target.height ? source.height : target.height;
-    for (int y = 0; y < h; y++) {
-        const unsigned char* s =
-            source.data + static_cast<size_t>(source.height - 1 - y) * source.width * 4;
-        unsigned char* t =
-            target.data + static_cast<size_t>(target.height - 1 - y) * target.width * 4;
-        // Colour bytes only: the spare byte is never written by a copy.
-        for (int x = 0; x < w; x++, s += 4, t += 4) {
-            t[0] = s[0];
-            t[1] = s[1];
-            t[2] = s[2];
+    // Colour bytes only: the spare byte is never written by a copy.
+    for (int y = 0; y < h; y++) pixel_words::CopyColors(Row(target, y), Row(source, y), w);
+}
+
+namespace {
+
+// Shrinks to 1:1, the paint pipeline's preview: one sample per target pixel.
+void SampleBuf(FrameBuffer& source, int64_t a, FrameBuffer& target) {
+    const uint32_t spare = pixel_words::SpareMask();
+    const uint32_t colors = pixel_words::ColorMask();
+    const int64_t columns = std::min<int64_t>((source.width + a - 1) / a, target.width);
+    const int64_t rows = std::min<int64_t>((source.height + a - 1) / a, target.height);
+    for (int64_t i = 0; i < rows; i++) {
+        const unsigned char* from = Row(source, i * a);
+        unsigned char* to = Row(target, i);
+        for (int64_t j = 0; j < columns; j++) {
+            const uint32_t v = pixel_words::Load(from + 4 * j * a) & colors;
+            pixel_words::Store(to + 4 * j, (pixel_words::Load(to + 4 * j) & spare) | v);
         }
     }
 }
 
+}  // namespace
+
+// Each sample (the top-left pixel of a source block) fills a b x b block of
+// the target, sample by sample in reading order; samples whose block starts
+// beyond the target would only be dropped.
 void MagBuf(FrameBuffer& source, int a, FrameBuffer& target, int b) {
     if (a < 1 || b < 1) return;
-    // Samples whose block starts beyond the target would only be dropped.
-    for (int64_t i = 0; i * a < source.height && i * b < target.height; i++) {
-        for (int64_t j = 0; j * a < source.width && j * b < target.width; j++) {
-            int32_t v = source.GetPixel(static_cast<int>(j * a), static_cast<int>(i * a));
-            for (int k = 0; k < b; k++) {
-                for (int l = 0; l < b; l++) {
-                    target.SetPixel(static_cast<int>(j * b + l), static_cast<int>(i * b + k), v);
-                }
+    if (b == 1) {
+        SampleBuf(source, a, target);
+        return;
+    }
+    const uint32_t colors = pixel_words::ColorMask();
+    const int64_t sw = source.width, sh = source.height;
+    const int64_t tw = target.width, th = target.height;
+    for (int64_t i = 0; i * a < sh && i * b < th; i++) {
+        const unsigned char* from = Row(source, i * a);
+        const int64_t rows = i * b + b < th ? b : th - i * b;
+        for (int64_t j = 0; j * a < sw && j * b < tw; j++) {
+            const uint32_t v = pixel_words::Load(from + 4 * j * a) & colors;
+            const int64_t columns = j * b + b < tw ? b : tw - j * b;
+            for (int64_t k = 0; k < rows; k++) {
+                pixel_words::FillColor(Row(target, i * b + k) + 4 * j * b, columns, v);
             }
         }
     }
 }
 
+// Row by row in place, in the order that reads every source row before it
+// is overwritten; a row moved within itself goes through a copy of it.
 void ShiftBuf(FrameBuffer& buf, long dx, long dy) {
-    FrameBuffer temp;
-    temp.Init(buf.width, buf.height);
-    for (int y = 0; y < temp.height; y++) {
-        for (int x = 0; x < temp.width; x++) {
-            int64_t sx = x - int64_t{dx};
-            int64_t sy = y - int64_t{dy};
-            int32_t v = -1;
-            if (sx >= 0 && sy >= 0 && sx < buf.width && sy < buf.height) {
-                v = buf.GetPixel(static_cast<int>(sx), static_cast<int>(sy));
-            }
-            temp.SetPixel(x, y, v < 0 ? pcolor : static_cast<unsigned int>(v));
+    if (buf.data == nullptr) return;
+    const int64_t w = buf.width;
+    const int64_t h = buf.height;
+    const uint32_t uncovered = pixel_words::ColorWord(pcolor);
+    std::vector<unsigned char> same(static_cast<size_t>(w) * 4);
+    // The target columns that receive source pixels: x - dx inside 0..w-1.
+    const int64_t first = dx > 0 ? (dx < w ? dx : w) : 0;
+    const int64_t last = dx < 0 ? (w + dx > 0 ? w + dx : 0) : w;
+    for (int64_t n = 0; n < h; n++) {
+        const int64_t y = dy > 0 ? h - 1 - n : n;
+        const int64_t sy = y - dy;
+        unsigned char* to = Row(buf, y);
+        if (sy < 0 || sy >= h || first >= last) {
+            pixel_words::FillColor(to, w, uncovered);
+            continue;
         }
+        const unsigned char* from = Row(buf, sy);
+        if (from == to) {
+            std::memcpy(same.data(), from, same.size());
+            from = same.data();
+        }
+        pixel_words::FillColor(to, first, uncovered);
+        pixel_words::CopyColors(to + 4 * first, from + 4 * (first - dx), last - first);
+        pixel_words::FillColor(to + 4 * last, w - last, uncovered);
     }
-    CopyBuf(temp, buf);
-    temp.Delete();
 }
