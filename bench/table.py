@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""Markdown table of quillox-bench medians and ratios from its JSON output.
+
+usage: table.py NATIVE.json [WINE.json]
+A run that is missing or failed shows as a dash.
+"""
+import json
+import sys
+
+CASES = [
+    # name, what it measures, native target, Wine target
+    ("BM_Open", "OpenRom: tables, palettes, frame 0", ("ratio", 3.0), ("ms", 20.0)),
+    ("BM_SelectFrame", "InitArt + ArtToBuf at magnification 3", ("ms", 1.0), ("ms", 5.0)),
+    ("BM_PaintPixels", "CopyBuf + GridToBuf + MagBuf", ("ratio", 4.0), ("ratio", 4.0)),
+    ("BM_WmPaint", "one WM_PAINT of the main window", None, ("ms", 4.0)),
+    ("BM_WmPaintWithControls", "the same with all controls repainted", None, None),
+    ("BM_Stroke100", "100 mouse moves, each repainted", None, ("ms", 500.0)),
+    ("BM_Zoom", "one zoom step: capture, clear, render", ("ms", 1.0), ("ms", 5.0)),
+    ("BM_Shift", "ShiftBuf on fbuf by one art pixel", ("ms", 1.0), ("ms", 5.0)),
+    ("BM_SaveAtEnd", "capture, WriteArt at the end, WritePointer", ("ms", 1.0), ("ms", 5.0)),
+    ("BM_ExitCheck", "CheckRomSum: checksum and header reads", ("ratio", 2.0), ("ratio", 2.0)),
+    ("BM_BitmapImport", "BitmapToBuf, 100 x 100, palette flag", None, None),
+    ("BM_TileExport", "BufToUArt of the preview", None, None),
+    ("BM_ScImport", "ROMArtViaSCToBuf, 100 tiles", None, None),
+]
+
+UNIT_TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+
+def medians(path):
+    if path is None:
+        return {}
+    try:
+        with open(path) as f:
+            data = json.load(f)
+    except (OSError, ValueError):
+        return {}
+    out = {}
+    for row in data.get("benchmarks", []):
+        if row.get("aggregate_name") != "median":
+            continue
+        name = row["run_name"].split("/")[0]
+        out[name] = {
+            "ms": row["real_time"] * UNIT_TO_MS[row["time_unit"]],
+            "ratio": row.get("ratio"),
+            "baseline_ms": row.get("baseline_us", 0) / 1000.0,
+            "label": row.get("label", ""),
+        }
+    return out
+
+
+def time_text(ms):
+    return "%.3f ms" % ms if ms < 10 else "%.1f ms" % ms
+
+
+def verdict(result, target):
+    if target is None or result is None:
+        return ""
+    kind, limit = target
+    value = result["ms"] if kind == "ms" else result["ratio"]
+    if value is None:
+        return ""
+    ok = value <= limit if kind == "ratio" else value < limit
+    bound = ("<= %gx" % limit) if kind == "ratio" else ("< %g ms" % limit)
+    return ("met, " if ok else "MISSED, ") + bound
+
+
+def cells(result, target):
+    if result is None:
+        return ["-", "-", "-"]
+    ratio = "%.2f" % result["ratio"] if result["ratio"] is not None else "-"
+    return [time_text(result["ms"]), ratio, verdict(result, target)]
+
+
+def main():
+    native = medians(sys.argv[1] if len(sys.argv) > 1 else None)
+    wine = medians(sys.argv[2] if len(sys.argv) > 2 else None)
+    print("| case | measures | native median | native ratio | native target "
+          "| Wine median | Wine ratio | Wine target | baseline |")
+    print("|---|---|---|---|---|---|---|---|---|")
+    for name, what, native_target, wine_target in CASES:
+        n = native.get(name)
+        w = wine.get(name)
+        if n is None and w is None:
+            continue
+        label = (n or w)["label"]
+        row = [name, what] + cells(n, native_target) + cells(w, wine_target) + [label]
+        print("| " + " | ".join(row) + " |")
+
+
+if __name__ == "__main__":
+    main()
