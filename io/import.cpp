@@ -29,6 +29,10 @@ std::string OpenError(int err) {
     return err != 0 ? std::strerror(err) : "the file could not be opened";
 }
 
+std::string ReadError(int err) {
+    return std::string("could not be read: ") + (err != 0 ? std::strerror(err) : "the read failed");
+}
+
 int64_t StreamSize(FILE* f) {
     if (std::fseek(f, 0, SEEK_END) != 0) return -1;
     long size = std::ftell(f);
@@ -81,8 +85,12 @@ IoResult ReadBmpInfo(FILE* f, BmpInfo& info) {
     info.topDown = height < 0;
     info.rows = height < 0 ? -height : height;
     info.stride = (3 * width + 3) / 4 * 4;
-    int64_t needed = info.dataOffset + (info.rows - 1) * info.stride + 3 * width;
-    if (size < needed) return Refuse<IoResult>("the file is shorter than its header says");
+    // Both factors are below 2^31 and 2^34, so the product cannot overflow;
+    // the division keeps the comparison exact for claims of any size.
+    int64_t room = size - info.dataOffset - 3 * width;
+    if (room < 0 || (info.rows - 1) > room / info.stride) {
+        return Refuse<IoResult>("the file is shorter than its header says");
+    }
     return IoResult{};
 }
 
@@ -200,6 +208,7 @@ int16_t Reduce(const palette& pal, uint16_t color) {
 // draws as slot 0. False when any byte was missing.
 bool ReadTile(FILE* f, int64_t fileSize, int64_t offset, unsigned char tile[kTileBytes]) {
     std::memset(tile, 0, kTileBytes);
+    if (offset >= fileSize || offset <= -kTileBytes) return false;
     int64_t from = offset > 0 ? offset : 0;
     int64_t to = offset + kTileBytes < fileSize ? offset + kTileBytes : fileSize;
     if (to <= from) return false;
@@ -334,11 +343,19 @@ UArtResult UArtToBuf(FILE* file, int across, int down, FrameBuffer& buf, palette
     if (size < 0) return Refuse<UArtResult>("the file could not be read");
     int64_t columns = VisibleTiles(across, buf.width);
     int64_t rows = VisibleTiles(down, buf.height);
-    unsigned char tile[kTileBytes];
+    // Everything is read before anything is drawn, so a read error leaves
+    // the buffer as it was.
+    std::vector<unsigned char> tiles(static_cast<size_t>(columns * rows * kTileBytes));
     for (int64_t c = 0; c < columns; c++) {
         for (int64_t row = 0; row < rows; row++) {
-            ReadTile(file, size, (c * down + row) * kTileBytes, tile);
-            DrawTile(buf, pal, c, row, tile);
+            ReadTile(file, size, (c * down + row) * kTileBytes,
+                     &tiles[(c * rows + row) * kTileBytes]);
+        }
+    }
+    if (std::ferror(file)) return Refuse<UArtResult>("the file " + ReadError(errno));
+    for (int64_t c = 0; c < columns; c++) {
+        for (int64_t row = 0; row < rows; row++) {
+            DrawTile(buf, pal, c, row, &tiles[(c * rows + row) * kTileBytes]);
         }
     }
     int64_t total = int64_t{across} * down;
@@ -376,7 +393,11 @@ ScResult ROMArtViaSCToBuf(FILE* rom, FILE* sc, FrameBuffer& buf, palette& pal) {
     }
     ScResult r;
     bool magenta = false;
-    unsigned char tile[kTileBytes];
+    // Positions are single digits, so at most 10 x 10 tiles can show; a later
+    // line for the same place wins, as if drawn over the earlier one. Nothing
+    // is drawn until both files have been read without error.
+    unsigned char tiles[10][10][kTileBytes];
+    bool listed[10][10] = {};
     while (std::fgets(line, sizeof line, sc) != nullptr) {
         if (line[0] == '$') {
             if (std::strncmp(line + 1, "Magenta:", 8) == 0) magenta = true;
@@ -388,9 +409,18 @@ ScResult ROMArtViaSCToBuf(FILE* rom, FILE* sc, FrameBuffer& buf, palette& pal) {
             r.linesSkipped++;
             continue;
         }
-        if (!ReadTile(rom, romSize, parsed.offset, tile)) r.tilesPastEnd++;
-        DrawTile(buf, pal, parsed.tileX, parsed.tileY, tile);
+        if (!ReadTile(rom, romSize, parsed.offset, tiles[parsed.tileY][parsed.tileX])) {
+            r.tilesPastEnd++;
+        }
+        listed[parsed.tileY][parsed.tileX] = true;
         r.tilesDrawn++;
+    }
+    if (std::ferror(sc)) return Refuse<ScResult>("the SC file " + ReadError(errno));
+    if (std::ferror(rom)) return Refuse<ScResult>("the ROM image " + ReadError(errno));
+    for (int y = 0; y < 10; y++) {
+        for (int x = 0; x < 10; x++) {
+            if (listed[y][x]) DrawTile(buf, pal, x, y, tiles[y][x]);
+        }
     }
     return r;
 }

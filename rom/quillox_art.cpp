@@ -1,5 +1,6 @@
 #include "rom/quillox_art.h"
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -123,6 +124,17 @@ const char* CheckArtStorable(const art& a) {
     return nullptr;
 }
 
+int32_t StoredArtSize(const art& a) {
+    int32_t shift = IsOdd(a.left) ? 1 : 0;
+    int32_t size = 8 + 2;
+    for (int32_t i = 0; i <= a.lastSpan && i < kMaxSpans; i++) {
+        int32_t xStart, xEnd;
+        AlignedEdges(a.spans[i], shift, xStart, xEnd);
+        size += 4 + (xEnd > xStart ? xEnd - xStart : 0);
+    }
+    return size;
+}
+
 // Moves the frame one pixel left when its left edge is odd and widens every
 // span to even edges, filling with index 0, the transparent slot.
 static void AlignArt(art& a) {
@@ -178,6 +190,8 @@ static std::vector<unsigned char> EncodeArt(const art& a) {
 bool WriteArt(art& a, int32_t offset) {
     int32_t at = offset == -1 ? a.offset : offset;
     if (at < 0 || CheckArtStorable(a) != nullptr) return false;
+    // A frame that would end past the largest offset cannot be pointed at.
+    if (at > INT32_MAX - StoredArtSize(a)) return false;
     AlignArt(a);
     std::vector<unsigned char> bytes = EncodeArt(a);
     RomBeginWrite();

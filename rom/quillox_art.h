@@ -31,8 +31,11 @@ void InitArt(art& a, int32_t offset);
 // the user), or nullptr when it can.
 const char* CheckArtStorable(const art& a);
 
+// Bytes the frame takes in the ROM once WriteArt has aligned it.
+int32_t StoredArtSize(const art& a);
+
 // Aligns a to even x in place and writes it at offset (-1: at a.offset),
-// then flushes. A record that CheckArtStorable refuses is left as it is and
-// nothing is written. False unless every byte reached the file; the caller
-// must then leave the pointer table alone.
+// then flushes. A record that CheckArtStorable refuses, or one that would
+// end beyond offset 0x7FFFFFFF, is left as it is and nothing is written. False unless every byte
+// reached the file; the caller must then leave the pointer table alone.
 bool WriteArt(art& a, int32_t offset);

@@ -106,9 +106,8 @@ TEST_F(HangTest, BitmapsClaimingTheLargestWidthOrHeightAreRefusedAtOnce) {
     ExpectRefusedAtOnce(dir + "upside.bmp", 2, -0x7FFFFFFF);
 }
 
-// Disabled while the size the header promises is computed with an
-// overflow (seen under UBSan) for the largest width and height together.
-TEST_F(HangTest, DISABLED_BitmapsClaimingTheLargestWidthAndHeightAreRefusedAtOnce) {
+// The size the header promises must be checked without overflow.
+TEST_F(HangTest, BitmapsClaimingTheLargestWidthAndHeightAreRefusedAtOnce) {
     ExpectRefusedAtOnce(dir + "huge.bmp", 0x7FFFFFFF, 0x7FFFFFFF);
 }
 
@@ -162,10 +161,8 @@ TEST_F(HangTest, AnScFileOfAMillionLinesIsReadOnce) {
 }
 
 // A position of 7FFFFFFF typed for a save: the frame cannot end below the
-// largest offset, so it is refused and the file does not grow. Disabled
-// while the save writes there first and fails only afterwards, leaving a
-// ROM of more than 2 GiB.
-TEST_F(HangTest, DISABLED_ASaveAtTheLargestTypedPositionIsRefused) {
+// largest offset, so it is refused and the file does not grow.
+TEST_F(HangTest, ASaveAtTheLargestTypedPositionIsRefused) {
     Bytes rom(0x400, 0);
     WriteBytes(dir + "rom.bin", rom);
     int code = ExitCodeWithinDeadline([&] {

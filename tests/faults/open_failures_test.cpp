@@ -189,9 +189,8 @@ TEST_F(OpenFailureTest, ImportsRefuseFilesTheyCannotOpenAndDrawNothing) {
 }
 
 // Opening a folder for reading succeeds here; the reads then fail, which
-// the raw tile import and the SC import's ROM take for a short file and
-// report as a success.
-TEST_F(OpenFailureTest, DISABLED_ImportsRefuseAFolderAsTheirFile) {
+// must not pass for a short file.
+TEST_F(OpenFailureTest, ImportsRefuseAFolderAsTheirFile) {
     std::string dir = PublicScratchDir();
     std::string sc = ScFile(dir);
     mkdir((dir + "folder.bin").c_str(), 0777);

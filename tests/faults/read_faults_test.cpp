@@ -120,9 +120,8 @@ TEST_F(ReadFaultTest, ABitmapImportDrawsTheWholePictureOrNothing) {
                           }});
 }
 
-// Disabled while the raw tile import and the SC import's ROM take a failed
-// read for the end of the file and report the import as done.
-TEST_F(ReadFaultTest, DISABLED_TileImportsDrawTheWholePictureOrNothing) {
+// A failed read is no end of file: the import is refused and draws nothing.
+TEST_F(ReadFaultTest, TileImportsDrawTheWholePictureOrNothing) {
     std::string dir = ScratchDir();
     Bytes tiles(128);
     for (size_t i = 0; i < tiles.size(); i++) tiles[i] = static_cast<uint8_t>(i * 37);
