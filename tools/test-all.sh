@@ -80,9 +80,26 @@ bash tools/xvfb.sh start "$DISPLAY"
 # Prepare the prefix once, before any test's clock runs.
 bash tools/wine-run.sh cmd /c exit
 
+# Each fuzz target for a bounded time (the asan suite ran above).
+run_fuzz() {
+    local log line
+    log=$(mktemp)
+    RELIABILITY_SUITES=fuzz bash tools/test-reliability.sh >"$log" 2>&1 || true
+    sed -n '/=== fuzz/,$p' "$log"
+    line=$(grep -E '^reliability: [0-9]+ passed, [0-9]+ failed' "$log" | tail -1 || true)
+    if [ -z "$line" ]; then
+        failed=$((failed + 1))
+    else
+        passed=$((passed + $(sed -E 's/^reliability: ([0-9]+) passed.*/\1/' <<<"$line")))
+        failed=$((failed + $(sed -E 's/.* ([0-9]+) failed$/\1/' <<<"$line")))
+    fi
+    rm -f "$log"
+}
+
 run_suite native
 run_suite windows
 run_suite asan
+run_fuzz
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

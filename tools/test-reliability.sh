@@ -5,12 +5,14 @@
 # line summing both: "N passed, N failed".
 #   QUILLOX_BUILD_ROOT  where the build folders go (default: build)
 #   FUZZ_SECONDS        how long each fuzz target runs (default: 30)
+#   RELIABILITY_SUITES  which of "asan fuzz" to run (default: both)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 build_root=${QUILLOX_BUILD_ROOT:-build}
 fuzz_seconds=${FUZZ_SECONDS:-30}
+suites=${RELIABILITY_SUITES:-asan fuzz}
 jobs=$(nproc 2>/dev/null || echo 4)
 
 bash tools/install-deps.sh
@@ -99,8 +101,8 @@ run_fuzzers() {
     done
 }
 
-run_sanitized_suite
-run_fuzzers
+case " $suites " in *" asan "*) run_sanitized_suite ;; esac
+case " $suites " in *" fuzz "*) run_fuzzers ;; esac
 
 echo "=== reliability summary"
 printf '  %s\n' "${summary[@]}"
