@@ -1,0 +1,350 @@
+#include "ui/bitmap_import.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/main.h"
+#include "res/resource.h"
+#include "support/rom_builder.h"
+#include "ui/dlg_main.h"
+#include "win32/io/io_fixture.h"
+
+namespace {
+
+const char kDialog[] = "Bitmap Importing Options";
+const char kBrowse[] = "Import a Bitmap File";
+const char kBoxCaption[] = "Quillox Art Editor";
+constexpr uint32_t kGrey = 0xC8C8C8;
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+using Painter = std::function<uint32_t(int x, int y)>;
+
+// Every pixel one of the fixture palette's colours, so that an import
+// keeps it; the pattern tells rows from columns.
+uint32_t Pattern(int x, int y) {
+    return SlotColor(1 + (x + 2 * y) % 15);
+}
+
+std::string WritePicture(const std::string& path, int w, int h, const Painter& paint) {
+    BmpSpec spec;
+    spec.rows.assign(h, std::vector<uint32_t>(w));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) spec.rows[y][x] = paint(x, y);
+    }
+    WriteBytes(path, BuildBmp(spec));
+    return path;
+}
+
+HWND OpenDialog() {
+    HWND dlg = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_BITMAP_IMPORT),
+                                  MainWindow(), BI_DLG_Func, 0);
+    ShowWindow(dlg, SW_SHOW);
+    return dlg;
+}
+
+void Press(HWND dlg, int id, int times = 1) {
+    for (int i = 0; i < times; ++i) SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+}
+
+void Browse(HWND dlg, const std::string& path) {
+    ASSERT_TRUE(RunCommand(dlg, IDC_BI_BROWSE, {{kBrowse, TypeFileName(path)}}));
+}
+
+// Zoom 2, scrolled to the top-left corner, whatever earlier tests left.
+void ResetView(HWND dlg) {
+    Press(dlg, IDC_BI_ZOOM_OUT, scrm);
+    Press(dlg, IDC_BI_ZOOM_IN);
+    Press(dlg, IDC_BI_SCROLL_LEFT, scrx + 1);
+    Press(dlg, IDC_BI_SCROLL_UP, scry + 1);
+}
+
+// Screen pixel (x, y) of the portion selector as it is shown.
+uint32_t ShownAt(HWND dlg, int x, int y) {
+    UpdateWindow(dlg);
+    HWND view = GetDlgItem(dlg, IDC_BI_VIEW);
+    HDC dc = GetDC(view);
+    COLORREF color = GetPixel(dc, x, y);
+    ReleaseDC(view, dc);
+    return color;
+}
+
+// A mouse message at (dx, dy) from the selector's outer top-left corner.
+void Mouse(HWND dlg, UINT msg, int dx, int dy) {
+    RECT outer;
+    GetWindowRect(GetDlgItem(dlg, IDC_BI_VIEW), &outer);
+    POINT at = {outer.left + dx, outer.top + dy};
+    ScreenToClient(dlg, &at);
+    SendMessageA(dlg, msg, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(at.x, at.y));
+}
+
+void Check(HWND dlg, int id) {
+    SendMessageA(GetDlgItem(dlg, id), BM_CLICK, 0, 0);
+}
+
+class BitmapImport : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = MakeTempDir("bi");
+        ASSERT_FALSE(dir.empty());
+        OpenFixtureRom(dir);
+    }
+    void TearDown() override {
+        if (dlg) DestroyWindow(dlg);
+        PumpMessages();
+    }
+    std::string dir;
+    HWND dlg = nullptr;
+};
+
+TEST_F(BitmapImport, SmallPictureIsShownOnTheGreyBackdrop) {
+    dlg = OpenDialog();
+    std::string path = WritePicture(dir + "\\small.bmp", 100, 50, Pattern);
+    Browse(dlg, path);
+    EXPECT_EQ(ciw, 100);
+    EXPECT_EQ(cih, 50);
+    EXPECT_STREQ(bi_filename, path.c_str());
+    char shown[260] = {};
+    GetDlgItemTextA(dlg, IDC_BI_FILENAME, shown, sizeof shown);
+    EXPECT_EQ(path, shown);
+    ResetView(dlg);
+    for (auto [x, y] : {std::pair{0, 0}, {99, 49}, {37, 11}, {5, 30}}) {
+        EXPECT_EQ(ShownAt(dlg, 2 * x, 2 * y), Pattern(x, y)) << x << "," << y;
+        EXPECT_EQ(ShownAt(dlg, 2 * x + 1, 2 * y + 1), Pattern(x, y)) << x << "," << y;
+    }
+    EXPECT_EQ(ShownAt(dlg, 200, 0), kGrey);
+    EXPECT_EQ(ShownAt(dlg, 0, 100), kGrey);
+    EXPECT_EQ(ShownAt(dlg, 269, 211), kGrey);
+}
+
+TEST_F(BitmapImport, ZoomAndScrollStopAtTheirLimits) {
+    dlg = OpenDialog();
+    Browse(dlg, WritePicture(dir + "\\wide.bmp", 400, 300, Pattern));
+    ResetView(dlg);
+    Press(dlg, IDC_BI_SCROLL_RIGHT, 300);
+    EXPECT_EQ(scrx, 264);  // 400 - 272 / 2
+    Press(dlg, IDC_BI_SCROLL_DOWN, 300);
+    EXPECT_EQ(scry, 194);  // 300 - 212 / 2
+    EXPECT_EQ(ShownAt(dlg, 0, 0), Pattern(264, 194));
+    EXPECT_EQ(ShownAt(dlg, 269, 211), Pattern(264 + 134, 194 + 105));
+
+    Press(dlg, IDC_BI_ZOOM_IN);
+    Press(dlg, IDC_BI_SCROLL_RIGHT, 100);
+    Press(dlg, IDC_BI_SCROLL_DOWN, 100);
+    EXPECT_EQ(scrm, 3);
+    EXPECT_EQ(scrx, 310);  // 400 - 272 / 3
+    EXPECT_EQ(scry, 230);  // 300 - 212 / 3
+    EXPECT_EQ(ShownAt(dlg, 5, 8), Pattern(311, 232));
+
+    Press(dlg, IDC_BI_ZOOM_OUT, 5);
+    EXPECT_EQ(scrm, 1);
+    EXPECT_EQ(scrx, 128);  // zooming out clamps to 400 - 272
+    EXPECT_EQ(scry, 88);   // and to 300 - 212
+    Press(dlg, IDC_BI_ZOOM_IN, 20);
+    EXPECT_EQ(scrm, 21);
+    Press(dlg, IDC_BI_SCROLL_LEFT, 200);
+    Press(dlg, IDC_BI_SCROLL_UP, 200);
+    EXPECT_EQ(scrx, 0);
+    EXPECT_EQ(scry, 0);
+}
+
+TEST_F(BitmapImport, DraggedPortionIsFramedAndImported) {
+    dlg = OpenDialog();
+    Browse(dlg, WritePicture(dir + "\\wide.bmp", 400, 300, Pattern));
+    ResetView(dlg);
+    Press(dlg, IDC_BI_SCROLL_RIGHT, 10);
+    Check(dlg, IDC_BI_IMPORT_PORTION);
+    ASSERT_TRUE(cipo);
+
+    Mouse(dlg, WM_LBUTTONDOWN, 7, 9);
+    EXPECT_EQ(mousex, 26);
+    EXPECT_EQ(rectl, 13);
+    EXPECT_EQ(rectt, 4);
+    Mouse(dlg, WM_MOUSEMOVE, 7, 9);
+    EXPECT_EQ(rectr, 14);
+    EXPECT_EQ(rectb, 5);
+    Mouse(dlg, WM_MOUSEMOVE, 27, 19);
+    Mouse(dlg, WM_LBUTTONUP, 27, 19);
+    Mouse(dlg, WM_MOUSEMOVE, 99, 99);  // the button is up: no change
+    EXPECT_EQ(rectr, 24);
+    EXPECT_EQ(rectb, 10);
+
+    // Picture pixel (x, y) is shown at ((x - 10) * 2, y * 2).
+    EXPECT_EQ(ShownAt(dlg, 6, 8), kWhite);    // (13, 4), a corner
+    EXPECT_EQ(ShownAt(dlg, 27, 19), kWhite);  // (23, 9), the other corner
+    EXPECT_EQ(ShownAt(dlg, 8, 10), Pattern(14, 5));
+    EXPECT_EQ(ShownAt(dlg, 28, 8), Pattern(24, 4));
+
+    ASSERT_TRUE(RunCommand(dlg, IDOK, {}));
+    EXPECT_FALSE(IsWindowVisible(dlg));
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 11; ++x)
+            EXPECT_EQ(ArtPixel(x, y), Pattern(13 + x, 4 + y)) << x << "," << y;
+    }
+    EXPECT_EQ(ArtPixel(11, 0), pcolor);
+    EXPECT_EQ(ArtPixel(0, 6), pcolor);
+}
+
+// 20 x 10: the top three rows B, the next two C, the bottom half A, so A,
+// B and C are the most frequent colours in that order.
+constexpr uint32_t kA = 0x0080C0, kB = 0xA02000, kC = 0x48F010;
+constexpr int16_t kRomA = 0x0218, kRomB = 0x5080, kRomC = 0x27C2;
+uint32_t ThreeColors(int, int y) {
+    return y < 3 ? kB : y < 5 ? kC : kA;
+}
+
+Bytes PaletteBytes(const std::vector<int16_t>& slots) {
+    Bytes bytes;
+    for (int16_t v : slots) {
+        bytes.push_back(static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8));
+        bytes.push_back(static_cast<uint8_t>(v));
+    }
+    return bytes;
+}
+
+TEST_F(BitmapImport, ImportPaletteAsksWhetherToWriteItToTheRom) {
+    for (int answer : {IDYES, IDNO}) {
+        OpenFixtureRom(dir);
+        std::string path = WritePicture(dir + "\\three.bmp", 20, 10, ThreeColors);
+        std::vector<ModalSeen> seen;
+        auto checkPaletteAndAccept = [](HWND box) {
+            Check(box, IDC_BI_IMPORT_PALETTE);
+            PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        };
+        EXPECT_TRUE(RunCommand(MainWindow(), IDC_IMPORT_BITMAP,
+                               {{kDialog, PostClick(IDC_BI_BROWSE), true},
+                                {kBrowse, TypeFileName(path)},
+                                {kDialog, checkPaletteAndAccept, true},
+                                {"Question", PressButton(answer)}},
+                               &seen));
+        ASSERT_EQ(seen.size(), 4u);
+        EXPECT_EQ(seen[3].text, "Write palette to actual ROM?");
+        EXPECT_EQ(palettes[0].colors[1], kRomA);
+        EXPECT_EQ(palettes[0].colors[2], kRomB);
+        EXPECT_EQ(palettes[0].colors[3], kRomC);
+        EXPECT_EQ(palettes[0].colors[4], 0);
+        EXPECT_EQ(ArtPixel(0, 0), kB);
+        EXPECT_EQ(ArtPixel(19, 4), kC);
+        EXPECT_EQ(ArtPixel(0, 9), kA);
+
+        Bytes stored = Slice(ReadBytes(FixtureRomPath()), kGroup0Palette, 30);
+        std::vector<int16_t> expected(kFixtureSlots, kFixtureSlots + 15);
+        if (answer == IDYES) {
+            expected.assign(15, 0);
+            expected[0] = kRomA;
+            expected[1] = kRomB;
+            expected[2] = kRomC;
+        }
+        EXPECT_EQ(stored, PaletteBytes(expected)) << (answer == IDYES ? "Yes" : "No");
+    }
+}
+
+TEST_F(BitmapImport, StateOutlivesTheDialogAndClosingDropsOnlyThePicture) {
+    std::string path = WritePicture(dir + "\\small.bmp", 100, 50, Pattern);
+    dlg = OpenDialog();
+    Browse(dlg, path);
+    ResetView(dlg);
+    Press(dlg, IDC_BI_ZOOM_IN);
+    Check(dlg, IDC_BI_IMPORT_PORTION);
+    Mouse(dlg, WM_LBUTTONDOWN, 4, 4);
+    Mouse(dlg, WM_MOUSEMOVE, 30, 15);
+    Mouse(dlg, WM_LBUTTONUP, 30, 15);
+    ASSERT_TRUE(RunCommand(dlg, IDOK, {}));
+    DestroyWindow(dlg);
+    dlg = nullptr;
+    ASSERT_EQ(scrm, 3);
+    ASSERT_EQ(rectl, 1);
+    ASSERT_EQ(rectr, 11);
+
+    // Second opening, through the window's command: same picture, zoom and
+    // portion; the check boxes start unchecked; closed with the close box.
+    struct Seen {
+        std::string file;
+        bool paletteChecked = true, portionChecked = true;
+        uint32_t shown = 0;
+    } second, third;
+    auto look = [](Seen& s) {
+        return [&s](HWND box) {
+            char text[260] = {};
+            GetDlgItemTextA(box, IDC_BI_FILENAME, text, sizeof text);
+            s.file = text;
+            s.paletteChecked = IsDlgButtonChecked(box, IDC_BI_IMPORT_PALETTE) == BST_CHECKED;
+            s.portionChecked = IsDlgButtonChecked(box, IDC_BI_IMPORT_PORTION) == BST_CHECKED;
+            RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            s.shown = ShownAt(box, 3 * 20 + 1, 3 * 8 + 1);
+            PostMessageA(box, WM_CLOSE, 0, 0);
+        };
+    };
+    EXPECT_TRUE(RunCommand(MainWindow(), IDC_IMPORT_BITMAP, {{kDialog, look(second)}}));
+    EXPECT_EQ(second.file, path);
+    EXPECT_FALSE(second.paletteChecked);
+    EXPECT_FALSE(second.portionChecked);
+    EXPECT_EQ(second.shown, Pattern(20, 8));
+    EXPECT_EQ(scrm, 3);
+    EXPECT_EQ(rectl, 1);
+    EXPECT_EQ(rectr, 11);
+
+    // After the close box no picture is shown, but OK still imports the
+    // file (the whole of it, "Import Portion" being unchecked).
+    EXPECT_TRUE(RunCommand(MainWindow(), IDC_IMPORT_BITMAP, {{kDialog, look(third)}}));
+    EXPECT_EQ(third.file, path);
+    EXPECT_EQ(third.shown, kGrey);
+    EXPECT_TRUE(RunCommand(MainWindow(), IDC_IMPORT_BITMAP, {{kDialog, PostClick(IDOK)}}));
+    EXPECT_EQ(rectb, -20);
+    EXPECT_EQ(ArtPixel(99, 49), Pattern(99, 49));
+    EXPECT_EQ(ArtPixel(0, 0), Pattern(0, 0));
+}
+
+TEST_F(BitmapImport, RefusedPicturesChangeNothing) {
+    dlg = OpenDialog();
+    std::string good = WritePicture(dir + "\\good.bmp", 30, 20, Pattern);
+    Browse(dlg, good);
+    fbuf.SetPixel(0, 0, 0x123456);
+    palette before = palettes[0];
+
+    // Not a bitmap at all: the preview keeps the picture it had.
+    std::string junk = dir + "\\junk.bmp";
+    WriteText(junk, "not a picture");
+    std::vector<ModalSeen> seen;
+    EXPECT_TRUE(RunCommand(dlg, IDC_BI_BROWSE,
+                           {{kBrowse, TypeFileName(junk)}, {kBoxCaption, PressButton(IDOK)}},
+                           &seen));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NE(seen[1].text.find(junk), std::string::npos) << seen[1].text;
+    EXPECT_STREQ(bi_filename, good.c_str());
+    EXPECT_EQ(ciw, 30);
+
+    // An empty portion and a picture over 10000 pixels are refused by OK,
+    // even with "Import Palette": no question, the dialog stays.
+    Check(dlg, IDC_BI_IMPORT_PALETTE);
+    Check(dlg, IDC_BI_IMPORT_PORTION);
+    Mouse(dlg, WM_LBUTTONDOWN, 10, 10);
+    Mouse(dlg, WM_LBUTTONUP, 10, 10);
+    EXPECT_TRUE(RunCommand(dlg, IDOK, {{kBoxCaption, PressButton(IDOK)}}, &seen));
+    EXPECT_NE(seen[0].text.find(good), std::string::npos) << seen[0].text;
+
+    std::string big = WritePicture(dir + "\\big.bmp", 101, 100, Pattern);
+    Browse(dlg, big);
+    Check(dlg, IDC_BI_IMPORT_PORTION);
+    ASSERT_FALSE(cipo);
+    EXPECT_TRUE(RunCommand(dlg, IDOK, {{kBoxCaption, PressButton(IDOK)}}, &seen));
+    EXPECT_NE(seen[0].text.find(big), std::string::npos) << seen[0].text;
+
+    EXPECT_TRUE(IsWindowVisible(dlg));
+    EXPECT_EQ(fbuf.GetPixel(0, 0), 0x123456);
+    EXPECT_EQ(memcmp(before.colors, palettes[0].colors, sizeof before.colors), 0);
+}
+
+TEST_F(BitmapImport, RecommendationsAndEscapeChangeNothing) {
+    dlg = OpenDialog();
+    Browse(dlg, WritePicture(dir + "\\small.bmp", 100, 50, Pattern));
+    int32_t zoom = scrm, top = rectt, bottom = rectb;
+    EXPECT_TRUE(RunCommand(dlg, IDC_BI_RECOMMEND, {}));
+    EXPECT_TRUE(RunCommand(dlg, IDCANCEL, {}));
+    EXPECT_TRUE(IsWindowVisible(dlg));
+    EXPECT_EQ(scrm, zoom);
+    EXPECT_EQ(rectt, top);
+    EXPECT_EQ(rectb, bottom);
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include "win32/io/io_fixture.h"
+
+#include <dlgs.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/main.h"
+#include "res/resource.h"
+#include "support/rom_builder.h"
+#include "ui/dlg_main.h"
+
+// Distinct, asymmetric colours: red, green, blue, a dark grey, and so on.
+const int16_t kFixtureSlots[15] = {0x001F, 0x03E0, 0x7C00, 0x0421, 0x7FFF, 0x0010, 0x0200, 0x4000,
+                                   0x1234, 0x2345, 0x3456, 0x0123, 0x5678, 0x6789, 0x0842};
+
+namespace {
+std::string romPath;
+}
+
+std::string Describe(const std::vector<ModalSeen>& seen) {
+    std::string text;
+    for (const ModalSeen& s : seen) {
+        text += "[" + s.caption + (s.found ? "" : " not found") + (s.closed ? "" : " not closed") +
+                (s.expected ? "" : " unexpected") + "] " + s.text + "\n";
+    }
+    return text;
+}
+
+uint32_t SlotColor(int slot) {
+    if (slot == 0) return pcolor;
+    uint32_t rom = static_cast<uint16_t>(kFixtureSlots[slot - 1]);
+    uint32_t red = (rom & 31) * 8, green = ((rom >> 5) & 31) * 8, blue = ((rom >> 10) & 31) * 8;
+    return red | (green << 8) | (blue << 16);
+}
+
+HWND MainWindow() {
+    static HWND hMain = nullptr;
+    if (hMain) return hMain;
+    hMain = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_MAIN), nullptr,
+                               MAIN_DLG_Func, 0);
+    ShowWindow(hMain, SW_SHOWNORMAL);
+    PaintNow(hMain);
+    return hMain;
+}
+
+void OpenFixtureRom(const std::string& dir) {
+    RomImage image = MakeRomImage(0x6000);
+    for (int slot = 1; slot <= 15; ++slot) {
+        SetBE16(image, kGroup0Palette + 2 * (slot - 1),
+                static_cast<uint16_t>(kFixtureSlots[slot - 1]));
+    }
+    romPath = dir + "\\quillox.bin";
+    WriteBytes(romPath, image.bytes);
+    HWND hMain = MainWindow();
+    ASSERT_NE(hMain, nullptr) << "error " << GetLastError();
+    std::vector<ModalSeen> seen;
+    ASSERT_TRUE(RunCommand(hMain, IDM_OPEN, {{"Load a Quillox Rom", TypeFileName(romPath)}}, &seen))
+        << Describe(seen);
+    ASSERT_TRUE(rom_open);
+    PaintNow(MainWindow());
+}
+
+const std::string& FixtureRomPath() {
+    return romPath;
+}
+
+std::vector<std::string> FilesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((dir + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        std::string name = found.cFileName;
+        if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool RunCommand(HWND hwnd, int id, std::vector<ModalStep> steps, std::vector<ModalSeen>* seen) {
+    ModalWatch watch;
+    StartWatch(watch, std::move(steps));
+    // The watcher takes the windows already open as not to be answered when
+    // its thread starts: give it time to do so before a box can open.
+    Sleep(200);
+    SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    PumpMessages(100);
+    std::vector<ModalSeen> met = EndWatch(watch);
+    if (seen) *seen = met;
+    return AllAnswered(met);
+}
+
+uint32_t ArtPixel(int x, int y) {
+    return static_cast<uint32_t>(fbuf.GetPixel(x * artMag, y * artMag));
+}
+
+void PaintNow(HWND hwnd) {
+    InvalidateRect(hwnd, nullptr, FALSE);
+    UpdateWindow(hwnd);
+    PumpMessages(20);
+}
+
+LockedFile::LockedFile(const std::string& path)
+    : handle(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+
+LockedFile::~LockedFile() {
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+}
