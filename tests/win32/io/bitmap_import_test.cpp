@@ -27,12 +27,12 @@ uint32_t Pattern(int x, int y) {
 }
 
 std::string WritePicture(const std::string& path, int w, int h, const Painter& paint) {
-    BmpSpec spec;
-    spec.rows.assign(h, std::vector<uint32_t>(w));
+    BmpSpec bmp;
+    bmp.rows.assign(h, std::vector<uint32_t>(w));
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) spec.rows[y][x] = paint(x, y);
+        for (int x = 0; x < w; ++x) bmp.rows[y][x] = paint(x, y);
     }
-    WriteBytes(path, BuildBmp(spec));
+    WriteBytes(path, BuildBmp(bmp));
     return path;
 }
 
