@@ -76,8 +76,9 @@ void ForceClose(HWND box) {
     WaitGone(box, kCancelWaitMs);
 }
 
-void Watch(ModalWatch* w, DWORD thread, std::vector<ModalStep> steps) {
-    std::vector<HWND> exclude = ThreadWindows(thread);
+// exclude: the windows that stood before the watch began, taken on the
+// test's thread so a box that opens at once is never mistaken for one.
+void Watch(ModalWatch* w, DWORD thread, std::vector<HWND> exclude, std::vector<ModalStep> steps) {
     std::vector<HWND> stayingOpen;
     HWND skipOnce = nullptr;
     for (const ModalStep& step : steps) {
@@ -142,7 +143,8 @@ ModalWatch::~ModalWatch() {
 void StartWatch(ModalWatch& w, std::vector<ModalStep> steps) {
     w.stop = false;
     w.seen.clear();
-    w.thread = std::thread(Watch, &w, GetCurrentThreadId(), std::move(steps));
+    const DWORD thread = GetCurrentThreadId();
+    w.thread = std::thread(Watch, &w, thread, ThreadWindows(thread), std::move(steps));
 }
 
 std::vector<ModalSeen> EndWatch(ModalWatch& w) {
