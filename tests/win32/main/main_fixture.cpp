@@ -1,0 +1,214 @@
+#include "win32/main/main_fixture.h"
+
+#include "app/main.h"
+#include "res/resource.h"
+#include "ui/dlg_main.h"
+#include "ui/main_canvas.h"
+
+namespace {
+
+constexpr uint32_t kBase = 0x02000000;
+constexpr uint32_t kEndWord = 0xFF000000;
+
+const uint32_t kTables[80] = {
+    0x0804BC, 0x0914DC, 0x0914E0, 0x0AACCC, 0x0B459C, 0x0D0270, 0x0D58D4, 0x0DFD24, 0x0F965C,
+    0x0FDD78, 0x0FDD7C, 0x100078, 0x103C84, 0x1079B4, 0x108FBC, 0x10A6F4, 0x0804BC, 0x10DFAC,
+    0x10FC0C, 0x1113A0, 0x115424, 0x117B04, 0x118298, 0x118EF4, 0x119D00, 0x1212A0, 0x1245DC,
+    0x1287C4, 0x128FD8, 0x12B334, 0x12BBF4, 0x12E8EC, 0x130194, 0x130B38, 0x131228, 0x136F28,
+    0x13E250, 0x1409E0, 0x14BAD0, 0x15540C, 0x158810, 0x16FC58, 0x16A598, 0x179104, 0x17C344,
+    0x181E18, 0x186B30, 0x18AACC, 0x192E40, 0x1A6D0C, 0x1B1664, 0x1B3AAC, 0x1B9C5C, 0x1BA240,
+    0x1BA4D8, 0x1BB8A4, 0x1CE0B8, 0x1CF7F8, 0x1D4C74, 0x1E12FC, 0x1E7B1C, 0x1E8E60, 0x1E9B28,
+    0x1EBF38, 0x1F576C, 0x2034B4, 0x206E2C, 0x209F40, 0x20E234, 0x20FE38, 0x213314, 0x214C3C,
+    0x2181F4, 0x21A0F0, 0x22071C, 0x229210, 0x2375CC, 0x23846C, 0x23B2EC, 0x23CD7C,
+};
+
+uint32_t Swap(uint32_t bgra) {
+    return ((bgra & 0xFF) << 16) | (bgra & 0xFF00) | ((bgra >> 16) & 0xFF);
+}
+
+}  // namespace
+
+std::vector<uint8_t> FrameABytes() {
+    return {0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x01, 0x00,  // left 0, right 3, top 0, bottom 1
+            0x00, 0x04, 0x00, 0x00, 1,    2,    3,    4,     // x 0..4, y 0
+            0x00, 0x04, 0x01, 0x00, 5,    5,    5,    5,     // x 0..4, y 1
+            0x00, 0x00};
+}
+
+uint16_t Group0Color(int slot) {
+    return uint16_t(slot | (slot << 5) | ((31 - slot) << 10));
+}
+uint16_t Group3Color(int slot) {
+    return uint16_t((31 - slot) | (slot << 10));
+}
+
+uint32_t Screen(uint16_t c) {
+    return ((c & 31) * 8) | (((c >> 5) & 31) * 8) << 8 | (((c >> 10) & 31) * 8) << 16;
+}
+
+uint16_t Checksum(const std::vector<uint8_t>& bytes) {
+    uint32_t sum = 0;
+    for (size_t i = 0x200; i < bytes.size(); i += 2) {
+        sum += bytes[i] * 256u + (i + 1 < bytes.size() ? bytes[i + 1] : 0);
+    }
+    return uint16_t(sum);
+}
+
+uint32_t BE32(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+
+uint16_t BE16(const std::vector<uint8_t>& b, size_t at) {
+    return uint16_t(b[at] << 8 | b[at + 1]);
+}
+
+RomImage FixtureRom(bool staleHeader) {
+    RomImage rom = MakeRomImage(kRomSize);
+    for (uint32_t table : kTables) SetBE32(rom, table, kEndWord);
+    SetBE32(rom, kGroup0Table, kBase + kFrameA);
+    SetBE32(rom, kGroup0Table + 4, kBase + kFrameB);
+    SetBytes(rom, kFrameA, FrameABytes());
+    // Frame B: left -2, right 1, top -1, bottom 0.
+    SetBytes(rom, kFrameB, {0xFF, 0xFE, 0x00, 0x01, 0xFF, 0x00, 0x00, 0x00,  //
+                            0xFE, 0x02, 0xFF, 0x00, 6,    7,    8,    9,     //
+                            0xFE, 0x00, 0x00, 0x00, 10,   11,                //
+                            0x00, 0x00});
+    SetBE32(rom, kGroup3Table, kBase + kFrameC);
+    // Frame C: left 0, right 1, top 0, bottom 0.
+    SetBytes(rom, kFrameC, {0, 0, 0, 1, 0, 0, 0, 0, 0x00, 0x02, 0x00, 0x00, 1, 2, 0x00, 0x00});
+    for (int slot = 1; slot <= 15; ++slot) {
+        SetBE16(rom, kGroup0Palette + 2 * (slot - 1), Group0Color(slot));
+        SetBE16(rom, kGroup3Palette + 2 * (slot - 1), Group3Color(slot));
+    }
+    SetBE32(rom, 0x1A4, kRomSize - 1);
+    SetBE16(rom, 0x18E, Checksum(rom.bytes));
+    if (staleHeader) SetBE32(rom, 0x1A4, kRomSize - 0x1000);
+    return rom;
+}
+
+ModalAction CloseBox() {
+    return [](HWND box) { PostMessageA(box, WM_CLOSE, 0, 0); };
+}
+
+bool Answered(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, std::vector<ModalStep> steps,
+              std::vector<ModalSeen>* seen) {
+    ModalWatch watch;
+    StartWatch(watch, std::move(steps));
+    SendMessageA(hwnd, msg, wParam, lParam);
+    std::vector<ModalSeen> met = EndWatch(watch);
+    const bool ok = AllAnswered(met);
+    if (seen) *seen = met;
+    return ok;
+}
+
+void MainWindowTest::SetUp() {
+    hMain = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_MAIN), nullptr,
+                               MAIN_DLG_Func, 0);
+    ASSERT_NE(hMain, nullptr);
+    ShowWindow(hMain, SW_SHOW);
+    PumpMessages();
+    WriteRomImage(FixtureRom(), rom);
+    Open(rom);
+    // The window's state outlives a window: bring it back to the start.
+    while (artMag > 3) Command(IDC_ZOOM_OUT);
+    while (artMag < 3) Command(IDC_ZOOM_IN);
+    if (!grid) Command(IDM_GRID);
+    if (transActive) Command(IDC_DRAW_TRANS);
+    Command(IDC_COLOR_BOX0, STN_CLICKED);
+    PumpMessages();
+}
+
+void MainWindowTest::TearDown() {
+    if (!hMain) return;
+    // A save may have left the header stale: the exit check's question is
+    // answered No by the watch.
+    ModalWatch watch;
+    StartWatch(watch, {});
+    DestroyWindow(hMain);
+    EndWatch(watch);
+    PumpMessages();
+}
+
+void MainWindowTest::Open(const TempFile& file) {
+    ASSERT_TRUE(Answered(hMain, WM_COMMAND, IDM_OPEN, 0,
+                         {{"Load a Quillox Rom", TypeFileName(DosPath(file.path))}}));
+}
+
+void MainWindowTest::Command(int id, int code) {
+    SendMessageA(hMain, WM_COMMAND, MAKEWPARAM(id, code),
+                 reinterpret_cast<LPARAM>(GetDlgItem(hMain, id)));
+}
+
+void MainWindowTest::ClickRow(int list, int row) {
+    SendDlgItemMessageA(hMain, list, LB_SETCURSEL, row, 0);
+    Command(list, LBN_SELCHANGE);
+}
+
+std::vector<std::string> MainWindowTest::Rows(int list) {
+    std::vector<std::string> rows;
+    const int count = int(SendDlgItemMessageA(hMain, list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        char text[64] = {};
+        SendDlgItemMessageA(hMain, list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+int MainWindowTest::SelectedRow(int list) {
+    return int(SendDlgItemMessageA(hMain, list, LB_GETCURSEL, 0, 0));
+}
+
+void MainWindowTest::CursorOnCanvas(int dx, int dy) {
+    RECT canvas;
+    GetWindowRect(GetDlgItem(hMain, IDC_CANVAS), &canvas);
+    const POINT want = {canvas.left + dx, canvas.top + dy};
+    SetCursorPos(want.x, want.y);
+    // The display takes the move a moment later and reports it through the
+    // queue; until then the old position can still be read.
+    int steady = 0;
+    for (int tries = 0; tries < 100 && steady < 3; ++tries) {
+        PumpMessages(10);
+        POINT now = {};
+        steady = GetCursorPos(&now) && now.x == want.x && now.y == want.y ? steady + 1 : 0;
+    }
+    if (steady >= 3) return;
+    ADD_FAILURE() << "the cursor did not move to " << want.x << "," << want.y;
+}
+
+RECT MainWindowTest::ItemRect(int id) {
+    RECT rect = {};
+    EXPECT_TRUE(GetDlgItemRect(hMain, id, &rect));
+    return rect;
+}
+
+void MainWindowTest::Compose() {
+    RECT client;
+    GetClientRect(hMain, &client);
+    shotWidth = client.right;
+    shotHeight = client.bottom;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = shotWidth;
+    info.bmiHeader.biHeight = -shotHeight;  // top-down, so row y is line y
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC dc = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(dc, dib);
+    ComposeMain(hMain, dc);
+    GdiFlush();
+    const uint32_t* px = static_cast<const uint32_t*>(bits);
+    shot.assign(px, px + size_t(shotWidth) * shotHeight);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(dib);
+    ReleaseDC(nullptr, screen);
+}
+
+uint32_t MainWindowTest::At(int x, int y) const {
+    return Swap(shot[size_t(y) * shotWidth + x]);
+}
