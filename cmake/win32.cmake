@@ -48,3 +48,10 @@ add_test(NAME e2e_editor
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/run-e2e.sh
                  $<TARGET_FILE:quillox-art-editor> $<TARGET_FILE:quillox-e2e-tool>)
 set_tests_properties(e2e_editor PROPERTIES RESOURCE_LOCK wine_display TIMEOUT 300)
+
+# The soak run starts from the demo ROM that the tool writes.
+if(TARGET test_win32_soak)
+  add_dependencies(test_win32_soak quillox-demo-rom)
+  target_compile_definitions(test_win32_soak PRIVATE
+                             QUILLOX_DEMO_ROM_TOOL="$<TARGET_FILE:quillox-demo-rom>")
+endif()

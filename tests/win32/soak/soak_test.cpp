@@ -1,0 +1,452 @@
+// A long, seeded random editing run on the demo ROM through the real main
+// window, every box answered by a watcher. After every save the file is
+// checked against the copy taken before it: only the frame's bytes and its
+// one pointer entry (or the palette's 30 bytes) changed, the saved frame
+// reads back as the record written, and every frame any group lists still
+// reads as before. At the end the exit check repairs the header.
+//
+// QUILLOX_SOAK_SEED and QUILLOX_SOAK_ACTIONS choose the run (default: seed
+// 1, 200 actions); QUILLOX_SOAK_LOG=1 prints every action as it starts.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/main.h"
+#include "res/resource.h"
+#include "rom/fix_checksum.h"
+#include "support/rom_builder.h"
+#include "ui/dlg_main.h"
+#include "win32/soak/box_script.h"
+#include "win32/soak/frame_reader.h"
+
+namespace {
+
+constexpr uint32_t kBase = 0x02000000;
+// The demo ROM holds zeros from here to its end: room for saves at typed
+// positions that overwrite nothing.
+constexpr int32_t kTypedZone = 0x300000;
+constexpr int32_t kTypedZoneEnd = 0x3F0000;
+constexpr int kCanvasWidth = 245, kCanvasHeight = 206;
+const char kEditor[] = "Quillox Art Editor";
+
+int EnvNumber(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    return text && *text ? static_cast<int>(std::strtoul(text, nullptr, 0)) : fallback;
+}
+
+std::string Hex(uint32_t v) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(v));
+    return text;
+}
+
+// The ROM colour the editor stores for a screen component: scaled by 31/255,
+// rounded up.
+int RomComponent(int c) {
+    return (c * 31 + 254) / 255;
+}
+
+struct Figures {
+    int actions = 0, saves = 0, atEnd = 0, typed = 0, inPlace = 0, refused = 0, declined = 0;
+    int paletteSaves = 0, imports = 0, exports = 0, reopens = 0;
+};
+
+struct SoakRun {
+    HWND hMain = nullptr;
+    std::string dir, rom;  // DOS paths
+    std::mt19937 rng;
+    RomBytes bytes;  // the file as last checked
+    // Per table address, how many entries the demo ROM lists: the frames a
+    // selection may pick. Rows behind them can come from a table that now
+    // reads on into frame bytes once its entry 0 has moved.
+    std::map<int32_t, size_t> known;
+    int group = 0, frame = 0;
+    int32_t typedAt = kTypedZone;
+    // Frames the run has saved: a capture comes back in the same size only
+    // when it was stored by the editor, so in-place saves favour these.
+    std::set<int32_t> saved;
+    std::string bmp, tiles;  // the last exports
+    int files = 0;
+    Figures fig;
+    std::deque<std::string> trace;
+    bool log = false;  // every action as it starts, for runs that stall
+};
+
+int Pick(SoakRun& r, int n) {
+    return std::uniform_int_distribution<int>(0, n - 1)(r.rng);
+}
+
+void Note(SoakRun& r, const std::string& what) {
+    r.trace.push_back("#" + std::to_string(r.fig.actions) + " " + what);
+    if (!r.log) return;
+    std::printf("%s\n", r.trace.back().c_str());
+    std::fflush(stdout);
+    if (r.trace.size() > 12) r.trace.pop_front();
+}
+
+std::vector<BoxMet> Command(SoakRun& r, int id, int code, std::vector<BoxAnswer> answers = {}) {
+    std::vector<BoxMet> met =
+        RunScripted(r.hMain, WM_COMMAND, MAKEWPARAM(id, code),
+                    reinterpret_cast<LPARAM>(GetDlgItem(r.hMain, id)), std::move(answers));
+    EXPECT_TRUE(AllExpected(met)) << Describe(met);
+    return met;
+}
+
+void ClickRow(SoakRun& r, int list, int row) {
+    SendDlgItemMessageA(r.hMain, list, LB_SETCURSEL, row, 0);
+    Command(r, list, LBN_SELCHANGE);
+}
+
+std::string MakeDemoRom(const std::string& dir) {
+    const std::string rom = dir + "\\demo.bin";
+    std::string line = "\"" + DosPath(QUILLOX_DEMO_ROM_TOOL) + "\" \"" + rom + "\"";
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return std::string();
+    WaitForSingleObject(pi.hProcess, 60000);
+    DWORD code = 1;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    return code == 0 ? rom : std::string();
+}
+
+void ExpectUnchanged(SoakRun& r) {
+    RomBytes now = ReadFileBytes(r.rom);
+    EXPECT_TRUE(now == r.bytes) << "the ROM changed without a save";
+    r.bytes.swap(now);
+}
+
+// The frame being edited is the one its entry names, as the file holds it.
+void ExpectCurArtFromFile(SoakRun& r) {
+    EXPECT_EQ(pl1Sel, r.group);
+    EXPECT_EQ(pl2Sel, r.frame);
+    EXPECT_EQ(curArt.offset, pointers[r.group].entries[r.frame]);
+    EXPECT_TRUE(FrameOf(curArt) == DecodeFrame(r.bytes, curArt.offset))
+        << "frame at " << Hex(curArt.offset) << " read differently by the editor";
+}
+
+bool Outside(size_t i, size_t from, size_t count) {
+    return i < from || i >= from + count;
+}
+
+// Bytes of now that differ from old lie in the two ranges only; bytes past
+// the old end lie in the first.
+void ExpectOnlyChanged(const RomBytes& old, const RomBytes& now, size_t at, size_t count,
+                       size_t at2, size_t count2) {
+    EXPECT_EQ(now.size(), std::max(old.size(), at + count));
+    size_t stray = 0, first = 0;
+    for (size_t i = 0; i < now.size(); ++i) {
+        const bool allowed = !Outside(i, at, count) || !Outside(i, at2, count2);
+        if (allowed || (i < old.size() && now[i] == old[i])) continue;
+        if (stray++ == 0) first = i;
+    }
+    EXPECT_EQ(stray, 0u) << "bytes outside the save changed, the first at " << Hex(first);
+}
+
+// Every entry every group listed before still names the frame it named, and
+// that frame reads as before, except the entry saved and the frame written.
+void ExpectOtherFramesKept(const RomBytes& old, const RomBytes& now, int32_t target, size_t entryAt,
+                           const FrameRead& written) {
+    for (int g = 0; g < 80; ++g) {
+        const std::vector<int32_t> before = TableEntries(old, pdata[g]);
+        const std::vector<int32_t> after = TableEntries(now, pdata[g]);
+        ASSERT_GE(after.size(), before.size()) << "group " << g << " lists fewer frames";
+        for (size_t k = 0; k < before.size(); ++k) {
+            const size_t at = size_t(pdata[g]) + 4 * k;
+            int32_t expected = before[k];
+            if (at == entryAt) expected = target;
+            if (k > 0 && GetBE32(now, at) == 0xFFFFFFFF) expected = after[0];
+            ASSERT_EQ(after[k], expected) << "group " << g << " entry " << k;
+            const FrameRead frame = DecodeFrame(now, after[k]);
+            if (after[k] == target) {
+                ASSERT_TRUE(frame == written) << "group " << g << " entry " << k;
+            } else {
+                ASSERT_TRUE(frame == DecodeFrame(old, after[k]))
+                    << "group " << g << " entry " << k << " at " << Hex(after[k]) << " changed";
+            }
+        }
+    }
+}
+
+void ExpectSaved(SoakRun& r, int32_t target) {
+    RomBytes now = ReadFileBytes(r.rom);
+    const size_t entryAt = size_t(pdata[r.group]) + 4 * r.frame;
+    const FrameRead written = FrameOf(curArt);
+    ExpectOnlyChanged(r.bytes, now, size_t(target), StoredBytes(curArt), entryAt, 4);
+    EXPECT_EQ(GetBE32(now, entryAt), uint32_t(target) + kBase);
+    EXPECT_EQ(pointers[r.group].entries[r.frame], target);
+    EXPECT_TRUE(DecodeFrame(now, target) == written) << "the saved frame reads back differently";
+    ExpectOtherFramesKept(r.bytes, now, target, entryAt, written);
+    r.bytes.swap(now);
+}
+
+void SelectGroup(SoakRun& r) {
+    r.group = Pick(r, 80);
+    r.frame = 0;
+    Note(r, "select group " + std::to_string(r.group));
+    ClickRow(r, IDC_GROUP_LIST, r.group);
+    ExpectCurArtFromFile(r);
+}
+
+void SelectFrame(SoakRun& r) {
+    const int rows = int(SendDlgItemMessageA(r.hMain, IDC_FRAME_LIST, LB_GETCOUNT, 0, 0));
+    const int usable = std::min(rows, int(r.known[pdata[r.group]]));
+    if (usable < 1) return;
+    r.frame = Pick(r, usable);
+    Note(r, "select frame " + std::to_string(r.frame) + " of group " + std::to_string(r.group));
+    ClickRow(r, IDC_FRAME_LIST, r.frame);
+    ExpectCurArtFromFile(r);
+}
+
+void CursorOnCanvas(SoakRun& r) {
+    RECT canvas;
+    GetWindowRect(GetDlgItem(r.hMain, IDC_CANVAS), &canvas);
+    SetCursorPos(canvas.left + Pick(r, kCanvasWidth), canvas.top + Pick(r, kCanvasHeight));
+}
+
+void Paint(SoakRun& r) {
+    const int slot = Pick(r, 16);
+    Note(r, "paint with slot " + std::to_string(slot));
+    Command(r, IDC_COLOR_BOX0 + slot, STN_CLICKED);
+    if (Pick(r, 10) == 0) Command(r, IDC_DRAW_TRANS, BN_CLICKED);
+    CursorOnCanvas(r);
+    SendMessageA(r.hMain, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    for (int moves = Pick(r, 6); moves > 0; --moves) {
+        CursorOnCanvas(r);
+        SendMessageA(r.hMain, WM_MOUSEMOVE, MK_LBUTTON, 0);
+    }
+    SendMessageA(r.hMain, WM_LBUTTONUP, 0, 0);
+    ExpectUnchanged(r);
+}
+
+void Zoom(SoakRun& r) {
+    const int id = Pick(r, 2) ? IDC_ZOOM_IN : IDC_ZOOM_OUT;
+    Note(r, id == IDC_ZOOM_IN ? "zoom in" : "zoom out");
+    Command(r, id, BN_CLICKED, {{kEditor, PressButton(IDOK), TextHas("could not be zoomed")}});
+    ExpectUnchanged(r);
+}
+
+void Shift(SoakRun& r) {
+    const int id = IDM_SHIFT_UP + Pick(r, 4);
+    Note(r, "shift " + std::to_string(id - IDM_SHIFT_UP));
+    Command(r, id, 0);
+    ExpectUnchanged(r);
+}
+
+void ChangeColour(SoakRun& r) {
+    const int slot = 1 + Pick(r, 15);
+    const int red = Pick(r, 256), green = Pick(r, 256), blue = Pick(r, 256);
+    const bool store = Pick(r, 4) != 0;
+    Note(r, "colour of slot " + std::to_string(slot) + (store ? " saved" : " kept in the editor"));
+    const std::vector<BoxMet> met =
+        Command(r, IDC_COLOR_BOX0 + slot, STN_DBLCLK,
+                {{"Color", PickColor(red, green, blue)},
+                 {kEditor, PressButton(IDOK), TextHas("colour was not changed")},
+                 {"Error", PressButton(store ? IDYES : IDNO), TextHas("save these changes")}});
+    if (!store || Took(met, 1) || !Took(met, 2)) {
+        ExpectUnchanged(r);
+        return;
+    }
+    const palette& pal = palettes[r.group];
+    EXPECT_EQ(pal.colors[slot],
+              int16_t(RomComponent(red) | RomComponent(green) << 5 | RomComponent(blue) << 10));
+    RomBytes now = ReadFileBytes(r.rom);
+    ExpectOnlyChanged(r.bytes, now, size_t(pal.offset), 30, 0, 0);
+    for (int s = 1; s <= 15; ++s) {
+        EXPECT_EQ(GetBE16(now, size_t(pal.offset) + 2 * (s - 1)), uint16_t(pal.colors[s]))
+            << "slot " << s;
+    }
+    r.bytes.swap(now);
+    ++r.fig.paletteSaves;
+}
+
+enum class SaveAt { End, Typed, InPlace };
+
+void Save(SoakRun& r) {
+    SaveAt mode = SaveAt(Pick(r, 3));
+    if (r.saved.count(curArt.offset) && Pick(r, 2)) mode = SaveAt::InPlace;
+    if (mode == SaveAt::Typed && r.typedAt >= kTypedZoneEnd) mode = SaveAt::End;
+    const char* names[] = {"at the end", "at a typed position", "in place"};
+    Note(r, std::string("save ") + names[int(mode)] + " (group " + std::to_string(r.group) +
+                ", frame " + std::to_string(r.frame) + ")");
+    const int32_t inPlaceAt = curArt.offset;
+    ModalAction position =
+        mode == SaveAt::Typed ? AnswerInput(Hex(r.typedAt)) : PressButton(IDCANCEL);
+    const std::vector<BoxMet> met = Command(
+        r, IDC_SAVE_ART, BN_CLICKED,
+        {{kEditor, PressButton(IDOK), TextHas("not saved")},
+         {"Question", PressButton(mode == SaveAt::End ? IDYES : IDNO), TextHas("end of the file")},
+         {kEditor, position, IsInputBox},
+         {"Question", PressButton(IDNO), TextHas("larger")}});
+    if (Took(met, 0) || Took(met, 3)) {
+        ++(Took(met, 0) ? r.fig.refused : r.fig.declined);
+        ExpectUnchanged(r);
+        return;
+    }
+    ASSERT_TRUE(Took(met, 1)) << Describe(met);
+    ASSERT_TRUE(mode == SaveAt::End || Took(met, 2)) << Describe(met);
+    int32_t target = inPlaceAt;
+    if (mode == SaveAt::End) target = int32_t(r.bytes.size());
+    if (mode == SaveAt::Typed) target = r.typedAt;
+    ExpectSaved(r, target);
+    r.saved.insert(target);
+    ++r.fig.saves;
+    ++(mode == SaveAt::End ? r.fig.atEnd : mode == SaveAt::Typed ? r.fig.typed : r.fig.inPlace);
+    if (mode == SaveAt::Typed) r.typedAt += int32_t((StoredBytes(curArt) + 3) & ~size_t(3));
+}
+
+std::string NextFile(SoakRun& r, const char* ext) {
+    return r.dir + "\\f" + std::to_string(++r.files) + ext;
+}
+
+bool StartsWith(const std::string& path, const std::string& magic) {
+    RomBytes head = Slice(ReadFileBytes(path), 0, magic.size());
+    return std::string(head.begin(), head.end()) == magic;
+}
+
+void Export(SoakRun& r) {
+    UpdateWindow(r.hMain);  // the exports read the preview as the last paint left it
+    if (Pick(r, 2)) {
+        const std::string path = NextFile(r, ".bmp");
+        Note(r, "export bitmap " + path);
+        Command(r, IDC_EXPORT_BITMAP, BN_CLICKED, {{"Export a Bitmap File", TypeFileName(path)}});
+        EXPECT_TRUE(StartsWith(path, "BM")) << path;
+        r.bmp = path;
+    } else {
+        const std::string path = NextFile(r, ".bin");
+        Note(r, "export pixels " + path);
+        Command(r, IDC_EXPORT_PIXELS, BN_CLICKED,
+                {{"Export a Uncompressed Art File", TypeFileName(path)}});
+        EXPECT_FALSE(ReadFileBytes(path).empty()) << path;
+        EXPECT_TRUE(StartsWith(path.substr(0, path.size() - 4) + ".tpl", std::string("TPL\0", 4)));
+        r.tiles = path;
+    }
+    ++r.fig.exports;
+    ExpectUnchanged(r);
+}
+
+void Import(SoakRun& r) {
+    if (Pick(r, 2) && !r.bmp.empty()) {
+        Note(r, "import bitmap " + r.bmp);
+        Command(r, IDC_IMPORT_BITMAP, BN_CLICKED,
+                {{"Bitmap Importing Options", PostClick(IDC_BI_BROWSE), {}, true},
+                 {"Import a Bitmap File", TypeFileName(r.bmp)},
+                 {"Bitmap Importing Options", PostClick(IDOK)}});
+    } else if (!r.tiles.empty()) {
+        // The largest number a prompt takes among the sizes.
+        const char* sizes[] = {"1", "2", "4", "8", "0", "zz", "7FFFFFFF"};
+        const std::string across = sizes[Pick(r, 7)], down = sizes[Pick(r, 7)];
+        Note(r, "import pixels " + across + " x " + down + " from " + r.tiles);
+        Command(r, IDC_IMPORT_PIXELS, BN_CLICKED,
+                {{"Import an Uncompressed Art File", TypeFileName(r.tiles)},
+                 {kEditor, AnswerInput(across), IsInputBox},
+                 {kEditor, AnswerInput(down), IsInputBox},
+                 {kEditor, PressButton(IDOK), TextHas("could not be imported")}});
+    } else {
+        return;
+    }
+    ++r.fig.imports;
+    ExpectUnchanged(r);
+}
+
+void Reopen(SoakRun& r) {
+    Note(r, "reopen");
+    Command(r, IDM_OPEN, 0, {{"Load a Quillox Rom", TypeFileName(r.rom)}});
+    r.group = 0;
+    r.frame = 0;
+    ++r.fig.reopens;
+    ExpectUnchanged(r);
+    ExpectCurArtFromFile(r);
+}
+
+using Action = void (*)(SoakRun&);
+
+struct Weighted {
+    Action action;
+    int weight;
+};
+
+const Weighted kActions[] = {
+    {SelectGroup, 10}, {SelectFrame, 10}, {Paint, 20}, {Zoom, 8},   {Shift, 8},
+    {ChangeColour, 6}, {Save, 25},        {Export, 5}, {Import, 5}, {Reopen, 3},
+};
+
+Action PickAction(SoakRun& r) {
+    int total = 0;
+    for (const Weighted& w : kActions) total += w.weight;
+    int roll = Pick(r, total);
+    for (const Weighted& w : kActions) {
+        if (roll < w.weight) return w.action;
+        roll -= w.weight;
+    }
+    return kActions[0].action;
+}
+
+std::string Trace(const SoakRun& r) {
+    std::string out;
+    for (const std::string& line : r.trace) out += line + "\n";
+    return out;
+}
+
+TEST(Soak, RandomEditingLosesNothingAndTheExitCheckRepairsTheHeader) {
+    const unsigned seed = unsigned(EnvNumber("QUILLOX_SOAK_SEED", 1));
+    const int count = EnvNumber("QUILLOX_SOAK_ACTIONS", 200);
+    std::printf("soak: seed %u, %d actions\n", seed, count);
+    SoakRun r;
+    r.rng.seed(seed);
+    r.log = EnvNumber("QUILLOX_SOAK_LOG", 0) != 0;
+    r.dir = MakeTempDir("soak");
+    ASSERT_FALSE(r.dir.empty());
+    r.rom = MakeDemoRom(r.dir);
+    ASSERT_FALSE(r.rom.empty()) << "the demo ROM could not be made";
+    r.bytes = ReadFileBytes(r.rom);
+    for (int g = 0; g < 80; ++g) r.known[pdata[g]] = TableEntries(r.bytes, pdata[g]).size();
+
+    r.hMain = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_MAIN), nullptr,
+                                 MAIN_DLG_Func, 0);
+    ASSERT_NE(r.hMain, nullptr);
+    ShowWindow(r.hMain, SW_SHOW);
+    PumpMessages();
+    Reopen(r);
+    const ULONGLONG start = GetTickCount64();
+    for (r.fig.actions = 1; r.fig.actions <= count; ++r.fig.actions) {
+        PickAction(r)(r);
+        PumpMessages(1);
+        if (testing::Test::HasFailure()) break;
+    }
+    const bool failed = testing::Test::HasFailure();
+    EXPECT_FALSE(failed) << "seed " << seed << ", last actions:\n" << Trace(r);
+
+    const std::vector<BoxMet> met =
+        RunScripted(r.hMain, WM_CLOSE, 0, 0, {{kRomSumCaption, PressButton(IDYES)}});
+    PumpMessages();
+    EXPECT_TRUE(AllExpected(met)) << Describe(met);
+    const RomBytes end = ReadFileBytes(r.rom);
+    ASSERT_GT(end.size(), 0x200u);
+    EXPECT_EQ(GetBE16(end, kRomSumOffset), WordSum(end));
+    EXPECT_EQ(GetBE32(end, kRomEndOffset), uint32_t(end.size() - 1));
+
+    const double seconds = double(GetTickCount64() - start) / 1000.0;
+    const Figures& f = r.fig;
+    std::printf(
+        "soak: seed %u, %d actions in %.1f s; %d saves (%d at the end, %d at typed positions, "
+        "%d in place), %d refused, %d declined, %d palette saves, %d imports, %d exports, "
+        "%d reopens; ROM %zu bytes; %s\n",
+        seed, std::min(f.actions, count), seconds, f.saves, f.atEnd, f.typed, f.inPlace, f.refused,
+        f.declined, f.paletteSaves, f.imports, f.exports, f.reopens, end.size(),
+        failed ? "FAILED" : "passed");
+}
+
+}  // namespace
