@@ -71,6 +71,15 @@ BenchFrame FindFrame() {
     return best;
 }
 
+// A buffer for reads from the file. The C library hands out the first
+// buffer of this size as a fresh mapping, into which this machine's kernel
+// copies file data several times slower than into reused heap memory; the
+// limit is the faster case, so the first buffer is given back unused.
+std::vector<unsigned char> ReadBuffer(size_t bytes) {
+    { std::vector<unsigned char> first(bytes); }
+    return std::vector<unsigned char>(bytes);
+}
+
 // Median seconds of one call of op, over batches of at least a millisecond.
 template <class Op>
 double MedianSeconds(Op&& op) {
@@ -169,7 +178,7 @@ double MemcpyBaseline(size_t bytes) {
 double FreadBaseline(int32_t offset, size_t bytes) {
     FILE* f = std::fopen(ReadCopy().c_str(), "rb");
     if (f == nullptr) return 0;
-    std::vector<unsigned char> to(bytes);
+    std::vector<unsigned char> to = ReadBuffer(bytes);
     double s = MedianSeconds([&] {
         std::fseek(f, offset, SEEK_SET);
         benchmark::DoNotOptimize(std::fread(to.data(), 1, bytes, f));
