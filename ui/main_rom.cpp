@@ -1,6 +1,7 @@
 #include "ui/main_rom.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -40,26 +41,12 @@ const char* Reason(const char* fallback) {
     return errno ? strerror(errno) : fallback;
 }
 
-// Bytes a frame takes in the ROM once WriteArt has aligned its spans to even x.
-int32_t StoredSize(const art& a) {
-    const int shift = (a.left % 2 != 0) ? 1 : 0;
-    int32_t size = 8 + 2;
-    for (int s = 0; s <= a.lastSpan; ++s) {
-        int xStart = a.spans[s].xStart - shift;
-        int xEnd = a.spans[s].xEnd - shift;
-        if (xEnd % 2 != 0) ++xEnd;
-        if (xStart % 2 != 0) --xStart;
-        size += 4 + (xEnd > xStart ? xEnd - xStart : 0);
-    }
-    return size;
-}
-
 // Writing in place over a longer encoding would overwrite whatever follows
 // the frame read there.
 bool MayOverwriteInPlace(HWND hDlg, const art& captured) {
     static art onDisk;
     InitArt(onDisk, captured.offset);
-    if (StoredSize(captured) <= StoredSize(onDisk)) return true;
+    if (StoredArtSize(captured) <= StoredArtSize(onDisk)) return true;
     return MessageBoxA(hDlg,
                        "The changed art is larger than the art stored at its place, so saving "
                        "it there overwrites the bytes behind it.\n\nSave it there anyway?",
@@ -203,6 +190,11 @@ void SaveArtCmd(HWND hDlg) {
     int32_t position;
     if (!AskSavePosition(hDlg, &position)) return;
     const int32_t target = position == -1 ? curArt.offset : position;
+    if (target > INT32_MAX - StoredArtSize(curArt)) {
+        ShowFileError(hDlg, "The art was not saved.", romPath.c_str(),
+                      "At that position the frame would end beyond offset 7FFFFFFF.");
+        return;
+    }
     if (target == curArt.offset && !MayOverwriteInPlace(hDlg, curArt)) return;
     errno = 0;
     if (!WriteArt(curArt, position)) {
