@@ -1,0 +1,139 @@
+#include "win32/faults/fault_window.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "app/main.h"
+#include "res/resource.h"
+#include "rom/fix_checksum.h"
+#include "ui/dlg_main.h"
+
+const char kEditor[] = "Quillox Art Editor";
+
+namespace {
+
+constexpr uint32_t kBase = 0x02000000;
+
+void PutBE32(Bytes& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (24 - 8 * i));
+}
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+}  // namespace
+
+Bytes FixtureBytes() {
+    Bytes b(kFixtureSize);
+    for (size_t i = 0; i < b.size(); ++i) b[i] = uint8_t(i * 7 + 3);
+    for (int g = 0; g < 80; ++g) PutBE32(b, size_t(pdata[g]), 0xFF000000);
+    PutBE32(b, size_t(pdata[0]), kBase + kFrameAt);
+    // Left 0, right 3, top 0, bottom 1; rows of 1 2 3 4 and 5 5 5 5.
+    const Bytes frame = {0, 0, 0, 3, 0, 0, 1, 0, 0, 4, 0, 0, 1,
+                         2, 3, 4, 0, 4, 1, 0, 5, 5, 5, 5, 0, 0};
+    std::copy(frame.begin(), frame.end(), b.begin() + kFrameAt);
+    return b;
+}
+
+std::string WriteFixture(const std::string& dir, const char* name) {
+    const std::string path = dir + "\\" + name;
+    const Bytes b = FixtureBytes();
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return std::string();
+    const bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
+    return std::fclose(f) == 0 && ok ? path : std::string();
+}
+
+Bytes ReadAll(const std::string& path) {
+    Bytes b;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return b;
+    unsigned char piece[65536];
+    size_t got;
+    while ((got = std::fread(piece, 1, sizeof piece, f)) > 0) b.insert(b.end(), piece, piece + got);
+    std::fclose(f);
+    return b;
+}
+
+bool RestoreFile(const std::string& path, const Bytes& bytes) {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    DWORD put = 0;
+    const bool ok = WriteFile(h, bytes.data(), DWORD(bytes.size()), &put, nullptr) &&
+                    put == bytes.size() && SetEndOfFile(h);
+    return CloseHandle(h) && ok;
+}
+
+bool Exists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+uint32_t BE32(const Bytes& b, size_t at) {
+    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+
+uint16_t BE16(const Bytes& b, size_t at) {
+    return uint16_t(b[at] << 8 | b[at + 1]);
+}
+
+std::vector<size_t> StrayChanges(const Bytes& a, const Bytes& b,
+                                 const std::vector<Range>& allowed) {
+    std::vector<size_t> stray;
+    const size_t n = std::max(a.size(), b.size());
+    for (size_t i = 0; i < n && stray.size() < 8; ++i) {
+        const bool free = std::any_of(allowed.begin(), allowed.end(), [i](const Range& r) {
+            return i >= r.from && i < r.from + r.count;
+        });
+        if (free) continue;
+        if (i >= a.size() || i >= b.size() || a[i] != b[i]) stray.push_back(i);
+    }
+    return stray;
+}
+
+std::string FileName(const std::string& path) {
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool Names(const std::string& text, const std::string& path) {
+    return Lower(text).find(Lower(FileName(path))) != std::string::npos;
+}
+
+HWND CreateMain() {
+    HWND hMain = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_MAIN), nullptr,
+                                    MAIN_DLG_Func, 0);
+    if (hMain) ShowWindow(hMain, SW_SHOW);
+    PumpMessages();
+    return hMain;
+}
+
+std::vector<BoxMet> Command(HWND hMain, int id, int code, std::vector<BoxAnswer> answers) {
+    return RunScripted(hMain, WM_COMMAND, MAKEWPARAM(id, code),
+                       reinterpret_cast<LPARAM>(GetDlgItem(hMain, id)), std::move(answers));
+}
+
+void ClickGroup(HWND hMain, int row) {
+    SendDlgItemMessageA(hMain, IDC_GROUP_LIST, LB_SETCURSEL, row, 0);
+    Command(hMain, IDC_GROUP_LIST, LBN_SELCHANGE);
+}
+
+bool OpenThroughWindow(HWND hMain, const std::string& path) {
+    const std::vector<BoxMet> met =
+        Command(hMain, IDM_OPEN, 0, {{"Load a Quillox Rom", TypeFileName(path)}});
+    return AllExpected(met) && met.size() == 1;
+}
+
+std::vector<BoxMet> CloseMain(HWND hMain, int answer, ModalAction beforeAnswer) {
+    ModalAction act = PressButton(answer);
+    if (beforeAnswer) act = Then({beforeAnswer, act});
+    std::vector<BoxMet> met = RunScripted(
+        hMain, WM_CLOSE, 0, 0,
+        {{kRomSumCaption, act, TextHas("Would you like")}, {kRomSumCaption, PressButton(IDOK)}});
+    PumpMessages();
+    return met;
+}

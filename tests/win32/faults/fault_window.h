@@ -1,0 +1,48 @@
+#pragma once
+// The main window over a small fixture ROM whose every byte differs from its
+// neighbours, so a stray write anywhere shows.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "win32/soak/box_script.h"
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint32_t kFixtureSize = 0x240000;
+constexpr int32_t kFrameAt = 0x0804C0;  // group 0's only frame, right behind its table
+constexpr int32_t kTypedAt = 0x0A0000;  // where "at a typed position" saves go
+extern const char kEditor[];            // the caption of the editor's own boxes
+
+// The fixture with a stale header, so the exit check asks to repair it.
+Bytes FixtureBytes();
+// Writes the fixture to a fresh file in dir and answers its path.
+std::string WriteFixture(const std::string& dir, const char* name);
+Bytes ReadAll(const std::string& path);
+// Puts the bytes back into the file, cutting it to their length, while the
+// editor keeps it open.
+bool RestoreFile(const std::string& path, const Bytes& bytes);
+bool Exists(const std::string& path);
+uint32_t BE32(const Bytes& b, size_t at);
+uint16_t BE16(const Bytes& b, size_t at);
+// Positions where a and b differ, outside the ranges [from, from + count).
+struct Range {
+    size_t from, count;
+};
+std::vector<size_t> StrayChanges(const Bytes& a, const Bytes& b, const std::vector<Range>& allowed);
+std::string FileName(const std::string& path);
+// Whether text names the file (case aside, as the chooser may return it).
+bool Names(const std::string& text, const std::string& path);
+
+HWND CreateMain();
+// Sends a command and answers its boxes.
+std::vector<BoxMet> Command(HWND hMain, int id, int code, std::vector<BoxAnswer> answers = {});
+// Selects a row of the group list as a click does.
+void ClickGroup(HWND hMain, int row);
+// Opens the ROM through File > Open.
+bool OpenThroughWindow(HWND hMain, const std::string& path);
+// Closes the window; the exit check's question gets `answer`, and its
+// notice, if any, is answered too.
+std::vector<BoxMet> CloseMain(HWND hMain, int answer, ModalAction beforeAnswer = nullptr);

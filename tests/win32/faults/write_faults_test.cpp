@@ -1,0 +1,316 @@
+// Every write path of the window with its Nth write, flush, seek or close
+// failing the way msvcrt fails them: the window says so, naming the file;
+// the pointer table never points at a frame that is not in the file; no
+// export claims success or leaves a half-written file; and nothing outside
+// what the operation was asked to write changes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/main.h"
+#include "res/resource.h"
+#include "rom/fix_checksum.h"
+#include "win32/faults/fault_window.h"
+#include "win32/faults/msvcrt_faults.h"
+#include "win32/soak/frame_reader.h"
+
+namespace {
+
+constexpr uint32_t kBase = 0x02000000;
+// More calls than any operation here makes; a loop that gets this far has
+// lost track of its fault.
+constexpr int kMaxNth = 40;
+
+std::string Hex(uint32_t v) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(v));
+    return text;
+}
+
+ModalAction Arm(StdioFault fault, int nth) {
+    return [fault, nth](HWND) { ArmFault(fault, nth); };
+}
+
+bool IsMessage(HWND box) {
+    return !IsInputBox(box);
+}
+
+// The editor's own error box among the boxes met, if one came.
+const BoxMet* ErrorBox(const std::vector<BoxMet>& met) {
+    for (const BoxMet& m : met) {
+        if (m.caption == kEditor && !m.text.empty()) return &m;
+    }
+    return nullptr;
+}
+
+class WindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = MakeTempDir("faults");
+        ASSERT_FALSE(dir.empty());
+        hMain = CreateMain();
+        ASSERT_NE(hMain, nullptr);
+    }
+    void TearDown() override {
+        DisarmFaults();
+        if (hMain && IsWindow(hMain)) CloseMain(hMain, IDNO);
+    }
+    std::string Fresh() {
+        return WriteFixture(dir, ("rom" + std::to_string(++files) + ".bin").c_str());
+    }
+
+    std::string dir;
+    HWND hMain = nullptr;
+    int files = 0;
+};
+
+class WriteFaults : public WindowTest, public testing::WithParamInterface<StdioFault> {
+protected:
+    std::string Context(const char* what, int nth) const {
+        return std::string(what) + " with " + Name(GetParam()) + " call " + std::to_string(nth) +
+               " failing";
+    }
+};
+
+enum class SaveAt { End, Typed, InPlace };
+
+// Saves the frame; the fault is armed in the last answer before the write,
+// so the calls of reading before it are not counted.
+std::vector<BoxMet> Save(HWND hMain, SaveAt mode, ModalAction arm) {
+    ModalAction none = [](HWND) {};
+    return Command(
+        hMain, IDC_SAVE_ART, BN_CLICKED,
+        {{"Question",
+          Then({mode == SaveAt::End ? arm : none, PressButton(mode == SaveAt::End ? IDYES : IDNO)}),
+          TextHas("end of the file")},
+         {kEditor,
+          mode == SaveAt::Typed ? Then({arm, AnswerInput(Hex(kTypedAt))}) : PressButton(IDCANCEL),
+          IsInputBox},
+         {"Question", Then({mode == SaveAt::InPlace ? arm : none, PressButton(IDYES)}),
+          TextHas("larger")},
+         {kEditor, PressButton(IDOK), IsMessage}});
+}
+
+TEST_P(WriteFaults, FrameSaveNeverPointsAtAFrameThatDidNotReachTheFile) {
+    const size_t entryAt = size_t(pdata[0]);
+    const struct {
+        SaveAt mode;
+        const char* name;
+    } modes[] = {{SaveAt::End, "save at the end"},
+                 {SaveAt::Typed, "save at a typed position"},
+                 {SaveAt::InPlace, "save in place"}};
+    for (const auto& m : modes) {
+        const std::string rom = Fresh();
+        ASSERT_TRUE(OpenThroughWindow(hMain, rom));
+        const Bytes before = ReadAll(rom);
+        const int32_t target = m.mode == SaveAt::End     ? int32_t(before.size())
+                               : m.mode == SaveAt::Typed ? kTypedAt
+                                                         : kFrameAt;
+        // Each failed save is followed by the next with the stream as the
+        // failure left it, so the last, undisturbed one also shows that the
+        // stream recovers.
+        for (int nth = 1; nth <= kMaxNth; ++nth) {
+            SCOPED_TRACE(Context(m.name, nth));
+            ASSERT_TRUE(RestoreFile(rom, before));
+            ClickGroup(hMain, 0);
+            const std::vector<BoxMet> met = Save(hMain, m.mode, Arm(GetParam(), nth));
+            const bool hit = FaultHit();
+            DisarmFaults();
+            const Bytes after = ReadAll(rom);
+            ASSERT_TRUE(AllExpected(met)) << Describe(met);
+            EXPECT_EQ(
+                StrayChanges(before, after, {{size_t(target), StoredBytes(curArt)}, {entryAt, 4}}),
+                std::vector<size_t>());
+            const uint32_t entry = BE32(after, entryAt);
+            const bool frameThere = DecodeFrame(after, target) == FrameOf(curArt);
+            if (entry != BE32(before, entryAt)) {
+                EXPECT_EQ(entry, kBase + target);
+                EXPECT_TRUE(frameThere) << "the table points at a frame that is not in the file";
+            }
+            const BoxMet* error = ErrorBox(met);
+            if (error) {
+                EXPECT_TRUE(Names(error->text, rom)) << error->text;
+            } else {
+                EXPECT_EQ(entry, kBase + target) << "a save was reported as done but is not";
+                EXPECT_TRUE(frameThere);
+                EXPECT_EQ(uint32_t(pointers[0].entries[0]), uint32_t(target));
+            }
+            if (!hit) break;
+        }
+    }
+}
+
+// The fault behind this: WritePointer (rom/quillox_pointer.cpp) writes the
+// entry and seeks, and msvcrt's seek already puts the 4 bytes into the file;
+// when the flush after it then fails, SetEntry (ui/main_rom.cpp) reports the
+// write as failed and puts the old entry back into the window's table, while
+// the file holds the new one. The window then shows and reads the old frame
+// for an entry that points at the new one, until the ROM is opened again.
+TEST_F(WindowTest, DISABLED_WindowTableAgreesWithTheFileWhenThePointerFlushFails) {
+    const std::string rom = Fresh();
+    ASSERT_TRUE(OpenThroughWindow(hMain, rom));
+    // The second flush of a save is the pointer's; the frame's went through.
+    const std::vector<BoxMet> met = Save(hMain, SaveAt::End, Arm(StdioFault::Flush, 2));
+    DisarmFaults();
+    ASSERT_NE(ErrorBox(met), nullptr) << Describe(met);
+    const Bytes after = ReadAll(rom);
+    EXPECT_EQ(uint32_t(pointers[0].entries[0]) + kBase, BE32(after, size_t(pdata[0])));
+}
+
+TEST_P(WriteFaults, PaletteSaveChangesOnlyThePaletteAndSaysWhenItFailed) {
+    const std::string rom = Fresh();
+    ASSERT_TRUE(OpenThroughWindow(hMain, rom));
+    for (int nth = 1; nth <= kMaxNth; ++nth) {
+        SCOPED_TRACE(Context("palette save", nth));
+        const Bytes before = ReadAll(rom);
+        const int slot = 1 + nth % 15;
+        const std::vector<BoxMet> met =
+            Command(hMain, IDC_COLOR_BOX0 + slot, STN_DBLCLK,
+                    {{"Color", PickColor(8 * nth % 256, 255 - nth, 16 * nth % 256)},
+                     {"Error", Then({Arm(GetParam(), nth), PressButton(IDYES)}),
+                      TextHas("save these changes")},
+                     {kEditor, PressButton(IDOK)}});
+        const bool hit = FaultHit();
+        DisarmFaults();
+        const Bytes after = ReadAll(rom);
+        ASSERT_TRUE(AllExpected(met)) << Describe(met);
+        const palette& pal = palettes[0];
+        EXPECT_EQ(StrayChanges(before, after, {{size_t(pal.offset), 30}}), std::vector<size_t>());
+        const BoxMet* error = ErrorBox(met);
+        if (error) {
+            EXPECT_TRUE(Names(error->text, rom)) << error->text;
+        } else {
+            for (int s = 1; s <= 15; ++s) {
+                EXPECT_EQ(BE16(after, size_t(pal.offset) + 2 * (s - 1)), uint16_t(pal.colors[s]))
+                    << "a palette save was reported as done but slot " << s << " is not stored";
+            }
+        }
+        if (!hit) break;
+    }
+}
+
+TEST_P(WriteFaults, ChecksumRepairIsRightOrSaysItWasNotFixed) {
+    for (int nth = 1; nth <= kMaxNth; ++nth) {
+        SCOPED_TRACE(Context("checksum repair", nth));
+        const std::string rom = Fresh();
+        ASSERT_TRUE(OpenThroughWindow(hMain, rom));
+        const Bytes before = ReadAll(rom);
+        const std::vector<BoxMet> met = CloseMain(hMain, IDYES, Arm(GetParam(), nth));
+        hMain = nullptr;
+        const bool hit = FaultHit();
+        DisarmFaults();
+        const Bytes after = ReadAll(rom);
+        ASSERT_TRUE(AllExpected(met)) << Describe(met);
+        ASSERT_TRUE(Took(met, 0)) << "the exit check did not ask about the stale header";
+        EXPECT_EQ(
+            StrayChanges(before, after, {{size_t(kRomSumOffset), 2}, {size_t(kRomEndOffset), 4}}),
+            std::vector<size_t>());
+        const bool repaired = BE16(after, kRomSumOffset) == WordSum(after) &&
+                              BE32(after, kRomEndOffset) == after.size() - 1;
+        if (Took(met, 1)) {
+            EXPECT_EQ(met.back().text, kRomSumNotFixed);
+        } else {
+            EXPECT_TRUE(repaired)
+                << "the repair was not reported as failed but the header is wrong";
+        }
+        hMain = CreateMain();
+        ASSERT_NE(hMain, nullptr);
+        if (!hit) break;
+    }
+}
+
+TEST_P(WriteFaults, BitmapExportIsWholeOrAbsentAndSaysWhenItFailed) {
+    const std::string rom = Fresh();
+    ASSERT_TRUE(OpenThroughWindow(hMain, rom));
+    const Bytes romBefore = ReadAll(rom);
+    UpdateWindow(hMain);
+    const std::string reference = dir + "\\reference.bmp";
+    Command(hMain, IDC_EXPORT_BITMAP, BN_CLICKED,
+            {{"Export a Bitmap File", TypeFileName(reference)}});
+    const Bytes whole = ReadAll(reference);
+    ASSERT_FALSE(whole.empty());
+    for (int nth = 1; nth <= kMaxNth; ++nth) {
+        SCOPED_TRACE(Context("bitmap export", nth));
+        const std::string path = dir + "\\b" + std::to_string(nth) + ".bmp";
+        ArmFault(GetParam(), nth);
+        const std::vector<BoxMet> met =
+            Command(hMain, IDC_EXPORT_BITMAP, BN_CLICKED,
+                    {{"Export a Bitmap File", TypeFileName(path)}, {kEditor, PressButton(IDOK)}});
+        const bool hit = FaultHit();
+        DisarmFaults();
+        ASSERT_TRUE(AllExpected(met)) << Describe(met);
+        const BoxMet* error = ErrorBox(met);
+        if (error) {
+            EXPECT_TRUE(Names(error->text, path)) << error->text;
+            EXPECT_FALSE(Exists(path)) << "a failed export left a file behind";
+        } else {
+            EXPECT_EQ(ReadAll(path), whole) << "an export reported as done is not whole";
+        }
+        if (!hit) break;
+    }
+    EXPECT_EQ(ReadAll(rom), romBefore);
+}
+
+TEST_P(WriteFaults, TileExportAndItsPaletteFileAreWholeOrAbsent) {
+    const std::string rom = Fresh();
+    ASSERT_TRUE(OpenThroughWindow(hMain, rom));
+    const Bytes romBefore = ReadAll(rom);
+    UpdateWindow(hMain);
+    Command(hMain, IDC_EXPORT_PIXELS, BN_CLICKED,
+            {{"Export a Uncompressed Art File", TypeFileName(dir + "\\reference.bin")}});
+    const Bytes tiles = ReadAll(dir + "\\reference.bin");
+    const Bytes tpl = ReadAll(dir + "\\reference.tpl");
+    ASSERT_FALSE(tiles.empty());
+    ASSERT_FALSE(tpl.empty());
+    for (int nth = 1; nth <= kMaxNth; ++nth) {
+        SCOPED_TRACE(Context("tile export", nth));
+        const std::string stem = dir + "\\t" + std::to_string(nth);
+        ArmFault(GetParam(), nth);
+        const std::vector<BoxMet> met =
+            Command(hMain, IDC_EXPORT_PIXELS, BN_CLICKED,
+                    {{"Export a Uncompressed Art File", TypeFileName(stem + ".bin")},
+                     {kEditor, PressButton(IDOK)}});
+        const bool hit = FaultHit();
+        DisarmFaults();
+        ASSERT_TRUE(AllExpected(met)) << Describe(met);
+        const BoxMet* error = ErrorBox(met);
+        if (!error) {
+            EXPECT_EQ(ReadAll(stem + ".bin"), tiles) << "an export reported as done is not whole";
+            EXPECT_EQ(ReadAll(stem + ".tpl"), tpl) << "an export reported as done is not whole";
+        } else if (Exists(stem + ".bin")) {
+            // Only the palette file failed: the tiles are whole and the box says which file.
+            EXPECT_EQ(ReadAll(stem + ".bin"), tiles);
+            EXPECT_FALSE(Exists(stem + ".tpl")) << "a failed palette file was left behind";
+            EXPECT_TRUE(Names(error->text, stem + ".tpl")) << error->text;
+        } else {
+            EXPECT_FALSE(Exists(stem + ".tpl")) << "a palette file without its tiles";
+            EXPECT_TRUE(Names(error->text, stem + ".bin")) << error->text;
+        }
+        if (!hit) break;
+    }
+    EXPECT_EQ(ReadAll(rom), romBefore);
+}
+
+std::string FaultName(const testing::TestParamInfo<StdioFault>& info) {
+    switch (info.param) {
+        case StdioFault::Write:
+            return "Write";
+        case StdioFault::Flush:
+            return "Flush";
+        case StdioFault::Seek:
+            return "Seek";
+        case StdioFault::QuietSeek:
+            return "QuietSeek";
+        case StdioFault::Close:
+            return "Close";
+    }
+    return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCall, WriteFaults,
+                         testing::Values(StdioFault::Write, StdioFault::Flush, StdioFault::Seek,
+                                         StdioFault::QuietSeek, StdioFault::Close),
+                         FaultName);
+
+}  // namespace
