@@ -28,12 +28,52 @@ static bool IsOdd(int32_t v) {
     return v % 2 != 0;
 }
 
+// A frame's bytes come from a window of the file: reads fetch what lies
+// ahead, the fields are taken from memory with rom_pos advanced per field as
+// if each were read on its own, and one seek at the end leaves the stream at
+// rom_pos. A window holding fewer bytes than it has room for ends where the
+// file ended.
+constexpr int32_t kWindowBytes = 4096;
+
+struct FrameWindow {
+    unsigned char bytes[kWindowBytes];
+    int32_t start;   // file offset of bytes[0]
+    int32_t length;  // bytes held; rom_pos lies in start..start + length
+};
+
+// Moves the window up to rom_pos and reads on from where the stream stands,
+// just behind the bytes held.
+static void Refill(FrameWindow& w) {
+    int32_t keep = w.start + w.length - rom_pos;
+    std::memmove(w.bytes, w.bytes + (rom_pos - w.start), static_cast<size_t>(keep));
+    w.start = rom_pos;
+    w.length = keep + RomFetch(w.bytes + keep, kWindowBytes - keep);
+}
+
+// What a read of up to n bytes (n < kWindowBytes) at rom_pos would give:
+// bytes points at them, the answer is their count.
+static int32_t Look(FrameWindow& w, int32_t n, const unsigned char*& bytes) {
+    int32_t have = w.start + w.length - rom_pos;
+    if (have < n && w.length == kWindowBytes) {
+        Refill(w);
+        have = w.length;
+    }
+    bytes = w.bytes + (rom_pos - w.start);
+    return have < n ? have : n;
+}
+
+static int32_t Take(FrameWindow& w, int32_t n, const unsigned char*& bytes) {
+    int32_t got = Look(w, n, bytes);
+    rom_pos += got;
+    return got;
+}
+
 // Reads one span at rom_pos into s. False when the file ends inside the span;
 // a span whose pixels run past the end keeps those that were read.
-static bool ReadSpan(span& s, bool& complete) {
-    unsigned char head[4];
+static bool ReadSpan(FrameWindow& w, span& s, bool& complete) {
+    const unsigned char* head;
     complete = false;
-    if (RomRead(head, 4) < 4) return false;
+    if (Take(w, 4, head) < 4) return false;
     s.xStart = CoordByte(head[0]);
     s.xEnd = CoordByte(head[1]);
     s.y = RowWord(head + 2);
@@ -42,8 +82,8 @@ static bool ReadSpan(span& s, bool& complete) {
         complete = true;
         return true;
     }
-    unsigned char pixels[256];
-    int32_t got = RomRead(pixels, count);
+    const unsigned char* pixels;
+    int32_t got = Take(w, count, pixels);
     for (int32_t k = 0; k < got; k++) s.pixels[k] = CoordByte(pixels[k]);
     if (got < count) s.xEnd = static_cast<int16_t>(s.xStart + got);
     complete = got == count;
@@ -52,33 +92,38 @@ static bool ReadSpan(span& s, bool& complete) {
 
 // Looks at the two bytes after a span without moving rom_pos: a pair of 0
 // bytes, or the end of the file, ends the frame.
-static bool AtEndMark() {
-    int32_t at = rom_pos;
-    unsigned char mark[2];
-    int32_t got = RomRead(mark, 2);
-    RomSeek(at);
-    return got < 2 || (mark[0] == 0 && mark[1] == 0);
+static bool AtEndMark(FrameWindow& w) {
+    const unsigned char* mark;
+    return Look(w, 2, mark) < 2 || (mark[0] == 0 && mark[1] == 0);
 }
 
-void InitArt(art& a, int32_t offset) {
-    std::memset(&a, 0, sizeof a);
-    a.offset = offset;
-    if (!RomSeek(a.offset)) return;
-    unsigned char header[8];
-    if (RomRead(header, 8) < 8) return;
+static void ReadFrame(FrameWindow& w, art& a) {
+    const unsigned char* header;
+    if (Take(w, 8, header) < 8) return;
     a.left = static_cast<int16_t>(GetBE16(header));
     a.right = static_cast<int16_t>(GetBE16(header + 2));
     a.top = RowWord(header + 4);
     a.bottom = RowWord(header + 6);
     for (int s = 0; s < kMaxSpans; s++) {
         bool complete = false;
-        if (!ReadSpan(a.spans[s], complete)) {
+        if (!ReadSpan(w, a.spans[s], complete)) {
             std::memset(&a.spans[s], 0, sizeof a.spans[s]);
             return;
         }
         a.lastSpan = static_cast<int16_t>(s);
-        if (!complete || AtEndMark()) return;
+        if (!complete || AtEndMark(w)) return;
     }
+}
+
+void InitArt(art& a, int32_t offset) {
+    std::memset(&a, 0, sizeof a);
+    a.offset = offset;
+    if (!RomSeek(a.offset)) return;
+    FrameWindow w;
+    w.start = rom_pos;
+    w.length = RomFetch(w.bytes, kWindowBytes);
+    ReadFrame(w, a);
+    RomSeek(rom_pos);
 }
 
 // The x range a span takes once WriteArt has made its edges even.

@@ -15,31 +15,41 @@ static int32_t OffsetToWord(int32_t offset) {
     return static_cast<int32_t>(static_cast<uint32_t>(offset) + static_cast<uint32_t>(kRomBase));
 }
 
-void InitPointer(pointer& p, int32_t offset) {
-    p.address = offset;
-    if (ROM == nullptr) return;
-    std::rewind(ROM);
-    RomSeek(p.address);
+// Fills p's entries from the got bytes of words; answers how many of the
+// bytes the table takes, which is where reading it word by word stops.
+static int32_t TakeEntries(pointer& p, const unsigned char* words, int32_t got) {
     for (int i = 0; i < kMaxTableEntries; i++) {
-        unsigned char word[4];
+        int32_t at = 4 * i;
         // A table cut off by the end of the file ends there.
-        if (RomRead(word, 4) < 4) {
+        if (got - at < 4) {
             p.entries[i] = 0;
-            return;
+            return got;
         }
-        int32_t value = GetBE32(word);
+        int32_t value = GetBE32(words + at);
         if (value == -1) {
             p.entries[i] = i == 0 ? -1 : p.entries[0];
             continue;
         }
         if ((static_cast<uint32_t>(value) >> 24) == 0xFF) {
             p.entries[i] = 0;
-            return;
+            return at + 4;
         }
         p.entries[i] = WordToOffset(value);
         // The frames follow their table: the table ends where frame 0 begins.
-        if (p.entries[0] == rom_pos) return;
+        if (p.entries[0] == p.address + at + 4) return at + 4;
     }
+    return 4 * kMaxTableEntries;
+}
+
+void InitPointer(pointer& p, int32_t offset) {
+    p.address = offset;
+    if (ROM == nullptr) return;
+    // Forgets the end of the file and errors of earlier reads.
+    std::clearerr(ROM);
+    if (!RomSeek(p.address)) return;
+    unsigned char words[4 * kMaxTableEntries];
+    int32_t got = RomFetch(words, sizeof words);
+    RomSeek(p.address + TakeEntries(p, words, got));
 }
 
 bool WritePointer(pointer& p, int32_t index) {

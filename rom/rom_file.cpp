@@ -36,6 +36,11 @@ int32_t RomRead(unsigned char* bytes, int32_t n) {
     return static_cast<int32_t>(got);
 }
 
+int32_t RomFetch(unsigned char* bytes, int32_t n) {
+    if (ROM == nullptr || n <= 0) return 0;
+    return static_cast<int32_t>(std::fread(bytes, 1, static_cast<size_t>(n), ROM));
+}
+
 void RomBeginWrite() {
     if (ROM != nullptr) std::clearerr(ROM);
 }

@@ -15,6 +15,10 @@ bool OpenRom(const char* path);
 bool RomSeek(int32_t pos);
 // Reads up to n bytes at rom_pos; answers how many were read.
 int32_t RomRead(unsigned char* bytes, int32_t n);
+// Reads up to n bytes ahead, from where the last access left the stream,
+// without moving rom_pos: for readers that take their fields from memory
+// and then seek once to where the fields they used end.
+int32_t RomFetch(unsigned char* bytes, int32_t n);
 // Forgets an earlier stream error, so RomEndWrite judges only this operation.
 void RomBeginWrite();
 // Writes n bytes at rom_pos; false unless all of them were taken.
