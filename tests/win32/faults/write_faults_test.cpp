@@ -5,6 +5,7 @@
 // what the operation was asked to write changes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,11 @@ protected:
     void TearDown() override {
         DisarmFaults();
         if (hMain && IsWindow(hMain)) CloseMain(hMain, IDNO);
+        // The editor keeps the last ROM open until the program ends.
+        if (ROM) std::fclose(ROM);
+        ROM = nullptr;
+        rom_open = false;
+        if (!dir.empty()) RemoveTree(dir);
     }
     std::string Fresh() {
         return WriteFixture(dir, ("rom" + std::to_string(++files) + ".bin").c_str());

@@ -106,6 +106,31 @@ void ClickRow(SoakRun& r, int list, int row) {
     Command(r, list, LBN_SELCHANGE);
 }
 
+// Removes the files of a test's folder and the folder itself.
+void RemoveTree(const std::string& dir) {
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((dir + "\\*").c_str(), &found);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = found.cFileName;
+            if (name == "." || name == "..") continue;
+            const std::string path = dir + "\\" + name;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(path);
+            } else {
+                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileA(path.c_str());
+            }
+        } while (FindNextFileA(find, &found));
+        FindClose(find);
+    }
+    // A file chooser leaves the current folder where it chose a file.
+    char temp[MAX_PATH] = {};
+    GetTempPathA(sizeof temp, temp);
+    SetCurrentDirectoryA(temp);
+    RemoveDirectoryA(dir.c_str());
+}
+
 std::string MakeDemoRom(const std::string& dir) {
     const std::string rom = dir + "\\demo.bin";
     std::string line = "\"" + DosPath(QUILLOX_DEMO_ROM_TOOL) + "\" \"" + rom + "\"";
@@ -438,6 +463,11 @@ TEST(Soak, RandomEditingLosesNothingAndTheExitCheckRepairsTheHeader) {
     EXPECT_EQ(GetBE16(end, kRomSumOffset), WordSum(end));
     EXPECT_EQ(GetBE32(end, kRomEndOffset), uint32_t(end.size() - 1));
 
+    // The editor keeps the ROM open until the program ends; the run is over.
+    std::fclose(ROM);
+    ROM = nullptr;
+    rom_open = false;
+    if (!failed) RemoveTree(r.dir);  // a failed run's files are kept for a look
     const double seconds = double(GetTickCount64() - start) / 1000.0;
     const Figures& f = r.fig;
     std::printf(
