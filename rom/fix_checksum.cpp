@@ -1,33 +1,64 @@
 #include "rom/fix_checksum.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "app/main.h"
 #include "rom/misc_funcs.h"
 #include "rom/rom_file.h"
 
-// Read in pieces of even size, so only the last piece can end in half a word.
-constexpr int32_t kSumPiece = 64 * 1024;
+// Read in pieces of even size, so only the last piece can end in half a
+// word; a piece fits the processor's cache, where it is summed.
+constexpr int32_t kSumPiece = 256 * 1024;
 
-// False when the file could not be read to its end.
-static bool SumRom(uint16_t& sum) {
+static bool HostIsLittleEndian() {
+    const uint16_t one = 1;
+    unsigned char first = 0;
+    std::memcpy(&first, &one, 1);
+    return first == 1;
+}
+
+// The sum of the big-endian words of bytes[0..n), n even, modulo 65536. The
+// words are added as the host loads them, which the compiler does many at a
+// time. On a little-endian host a loaded word w is hi + 256 * lo, so the sum
+// of the w holds the sum of the high bytes in its low byte, and the sum of
+// w >> 8 is that of the low bytes.
+static uint16_t SumWords(const unsigned char* bytes, int32_t n) {
+    uint16_t words = 0, lows = 0;
+    for (int32_t i = 0; i < n; i += 2) {
+        uint16_t w;
+        std::memcpy(&w, bytes + i, 2);
+        words = static_cast<uint16_t>(words + w);
+        lows = static_cast<uint16_t>(lows + (w >> 8));
+    }
+    if (!HostIsLittleEndian()) return words;
+    return static_cast<uint16_t>(((words & 0xFF) << 8) + lows);
+}
+
+// The checksum of a file of length bytes. False when it could not be read
+// to its end; rom_pos and the stream then stand behind what was read.
+static bool SumRom(uint16_t& sum, int32_t length) {
     sum = 0;
-    int32_t length = lof();
     if (length < 0) return false;
     if (length <= kRomSumStart) return true;
     if (!RomSeek(kRomSumStart)) return false;
     static unsigned char piece[kSumPiece];
-    uint32_t total = 0;
-    for (int32_t left = length - kRomSumStart; left > 0;) {
+    uint16_t total = 0;
+    bool whole = true;
+    for (int32_t left = length - kRomSumStart; left > 0 && whole;) {
         int32_t want = left < kSumPiece ? left : kSumPiece;
-        int32_t got = RomRead(piece, want);
-        for (int32_t i = 0; i < got; i += 2) {
-            total += piece[i] * 256u + (i + 1 < got ? piece[i + 1] : 0u);
-        }
-        if (got < want) return false;
+        int32_t got = RomFetch(piece, want);
+        rom_pos += got;
+        int32_t even = got & ~1;
+        total = static_cast<uint16_t>(total + SumWords(piece, even));
+        // The missing low byte of a last half word counts as 0.
+        if (even < got) total = static_cast<uint16_t>(total + piece[even] * 256u);
+        whole = got == want;
         left -= got;
     }
-    sum = static_cast<uint16_t>(total);
+    RomSeek(rom_pos);
+    if (!whole) return false;
+    sum = total;
     return true;
 }
 
@@ -56,7 +87,7 @@ static bool WriteHeaderEnd(int32_t end) {
 
 uint16_t CalcCheckSum() {
     uint16_t sum = 0;
-    SumRom(sum);
+    SumRom(sum, lof());
     return sum;
 }
 
@@ -80,9 +111,9 @@ void CheckRomSum(RomSumAsk ask, RomSumTell tell) {
     // A file that cannot be read through, or is too short to hold the header,
     // is left alone rather than "repaired" with made-up values.
     uint16_t computed = 0, stored = 0;
-    int32_t end = 0;
-    if (!SumRom(computed) || !ReadHeaderSum(stored) || !ReadHeaderEnd(end)) return;
-    int32_t size = lof() - 1;
+    int32_t length = lof(), end = 0;
+    if (!SumRom(computed, length) || !ReadHeaderSum(stored) || !ReadHeaderEnd(end)) return;
+    int32_t size = length - 1;
     if (computed == stored && end == size) return;
 
     char text[512];

@@ -215,3 +215,18 @@ TEST_F(StreamPositionTest, ChecksumOfAShortFileLeavesRomPosAlone) {
     EXPECT_EQ(CalcCheckSum(), 0);
     ExpectAt(0x40, "file of 0x180 bytes");
 }
+
+// Several megabytes, odd in length: the sum over every piece the reader
+// takes, and the stream behind the last byte.
+TEST_F(StreamPositionTest, ChecksumOfALargeOddFileMatchesWordByWord) {
+    RomImage image = MakeRomImage(3 * 1024 * 1024 + 0x3001);
+    uint16_t expected = 0;
+    for (size_t i = 0; i < image.bytes.size(); i++) {
+        uint8_t b = static_cast<uint8_t>((i * 2654435761u) >> 13);
+        image.bytes[i] = b;
+        if (i >= 512) expected = static_cast<uint16_t>(expected + (i % 2 == 0 ? b * 256 : b));
+    }
+    Open(image);
+    EXPECT_EQ(CalcCheckSum(), expected);
+    ExpectAt(static_cast<int32_t>(image.bytes.size()), "CalcCheckSum");
+}
