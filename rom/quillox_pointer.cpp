@@ -61,3 +61,20 @@ bool WritePointer(pointer& p, int32_t index) {
     bool written = RomWrite(word, 4);
     return RomEndWrite() && written;
 }
+
+bool ReadPointerEntry(pointer& p, int32_t index) {
+    if (index < 0 || index >= 500 || ROM == nullptr) return false;
+    std::clearerr(ROM);
+    if (!RomSeek(p.address + 4 * index)) return false;
+    unsigned char word[4];
+    if (RomRead(word, 4) != 4) return false;
+    int32_t value = GetBE32(word);
+    if (value == -1) {
+        p.entries[index] = index == 0 ? -1 : p.entries[0];
+    } else if ((static_cast<uint32_t>(value) >> 24) == 0xFF) {
+        p.entries[index] = 0;
+    } else {
+        p.entries[index] = WordToOffset(value);
+    }
+    return true;
+}

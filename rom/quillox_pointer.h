@@ -17,3 +17,7 @@ void InitPointer(pointer& p, int32_t offset);
 // Writes entries[index] back into the table in the ROM and flushes it;
 // false when the index lies outside the record or the write failed.
 bool WritePointer(pointer& p, int32_t index);
+// Reads entries[index] back from the table in the ROM, by the reader's rules
+// for one word: after a failed write the record then says what the file holds.
+// False, leaving the entry as it was, when the word cannot be read.
+bool ReadPointerEntry(pointer& p, int32_t index);

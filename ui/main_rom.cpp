@@ -68,15 +68,19 @@ bool AskSavePosition(HWND hDlg, int32_t* position) {
     return false;
 }
 
-// Points the entry at offset in memory and in the ROM; on a failed write the
-// entry keeps its old value.
+// Points the entry at offset in memory and in the ROM. A failed write may
+// still have reached the file in part, so the entry is then read back from
+// it (or keeps its old value when even that fails).
 bool SetEntry(HWND hDlg, int32_t offset) {
     pointer& table = pointers[pl1Sel];
     const int32_t old = table.entries[pl2Sel];
     table.entries[pl2Sel] = offset;
     errno = 0;
     if (WritePointer(table, pl2Sel)) return true;
+    const int err = errno;
     table.entries[pl2Sel] = old;
+    ReadPointerEntry(table, pl2Sel);
+    errno = err;
     ShowFileError(hDlg, "The pointer table could not be written.", romPath.c_str(),
                   Reason("The write did not reach the file."));
     return false;

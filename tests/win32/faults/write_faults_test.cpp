@@ -147,13 +147,10 @@ TEST_P(WriteFaults, FrameSaveNeverPointsAtAFrameThatDidNotReachTheFile) {
     }
 }
 
-// The fault behind this: WritePointer (rom/quillox_pointer.cpp) writes the
-// entry and seeks, and msvcrt's seek already puts the 4 bytes into the file;
-// when the flush after it then fails, SetEntry (ui/main_rom.cpp) reports the
-// write as failed and puts the old entry back into the window's table, while
-// the file holds the new one. The window then shows and reads the old frame
-// for an entry that points at the new one, until the ROM is opened again.
-TEST_F(WindowTest, DISABLED_WindowTableAgreesWithTheFileWhenThePointerFlushFails) {
+// msvcrt's seek after the entry's write already puts the 4 bytes into the
+// file; when the flush after it then fails, the window must not go on
+// believing the old entry while the file holds the new one.
+TEST_F(WindowTest, WindowTableAgreesWithTheFileWhenThePointerFlushFails) {
     const std::string rom = Fresh();
     ASSERT_TRUE(OpenThroughWindow(hMain, rom));
     // The second flush of a save is the pointer's; the frame's went through.
