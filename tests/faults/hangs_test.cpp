@@ -77,9 +77,9 @@ namespace {
 
 // A two-pixel file whose header claims a picture of the given size.
 void ExpectRefusedAtOnce(const std::string& path, int32_t width, int32_t height) {
-    BmpSpec spec;
-    spec.rows = {{0x0000FF, 0x00FF00}};
-    Bytes bmp = BuildBmp(spec);
+    BmpPicture picture;
+    picture.rows = {{0x0000FF, 0x00FF00}};
+    Bytes bmp = BuildBmp(picture);
     PutLe32(bmp, 18, static_cast<uint32_t>(width));
     PutLe32(bmp, 22, static_cast<uint32_t>(height));
     WriteBytes(path, bmp);

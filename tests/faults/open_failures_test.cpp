@@ -203,9 +203,9 @@ TEST_F(OpenFailureTest, ImportsReadFilesTheyMayNotWrite) {
     Bytes tiles(64, 0x12);
     WriteBytes(dir + "tiles.bin", tiles);
     WriteText(dir + "tiles.sc", "$Data:\nT = 0, 0, 0x0\n");
-    BmpSpec spec;
-    spec.rows = {{0x0000FF, 0x00FF00}};
-    WriteBytes(dir + "pic.bmp", BuildBmp(spec));
+    BmpPicture picture;
+    picture.rows = {{0x0000FF, 0x00FF00}};
+    WriteBytes(dir + "pic.bmp", BuildBmp(picture));
     for (const char* f : {"tiles.bin", "tiles.sc", "pic.bmp"}) chmod((dir + f).c_str(), 0444);
     int outcome = RunInChild([&] {
         FrameBuffer buf;

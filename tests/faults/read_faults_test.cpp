@@ -111,9 +111,9 @@ TEST_F(ReadFaultTest, TheExitCheckNeverStoresASumOfAPartialRead) {
 
 TEST_F(ReadFaultTest, ABitmapImportDrawsTheWholePictureOrNothing) {
     std::string dir = ScratchDir();
-    BmpSpec spec;
-    spec.rows = {{0x0000FF, 0x00FF00, 0xFF0000}, {0xFFFFFF, 0x0000FF, 0x00FF00}};
-    WriteBytes(dir + "p.bmp", BuildBmp(spec));
+    BmpPicture picture;
+    picture.rows = {{0x0000FF, 0x00FF00, 0xFF0000}, {0xFFFFFF, 0x0000FF, 0x00FF00}};
+    WriteBytes(dir + "p.bmp", BuildBmp(picture));
     ExpectWholeOrNothing({"BitmapToBuf", [&](FrameBuffer& b, palette& p) {
                               return BitmapToBuf((dir + "p.bmp").c_str(), b, p, kBitmapPaletteFlag,
                                                  0, 0, kBitmapWholePicture, 0);

@@ -34,19 +34,19 @@ protected:
         artMag = 3;
     }
     // Picture rows as ASCII over the slot colours (top row first).
-    BmpSpec Picture(const std::vector<std::string>& rows) {
+    BmpPicture Picture(const std::vector<std::string>& rows) {
         Legend l = SlotLegend(pal);
-        BmpSpec spec;
+        BmpPicture picture;
         for (const std::string& r : rows) {
             std::vector<uint32_t> row;
             for (char c : r) row.push_back(c == '.' ? pcolor : l.at(c));
-            spec.rows.push_back(row);
+            picture.rows.push_back(row);
         }
-        return spec;
+        return picture;
     }
-    IoResult Import(const BmpSpec& spec, int32_t flags = 0, int32_t top = 0, int32_t left = 0,
+    IoResult Import(const BmpPicture& picture, int32_t flags = 0, int32_t top = 0, int32_t left = 0,
                     int32_t bottom = kBitmapWholePicture, int32_t right = 0) {
-        WriteBytes(path, BuildBmp(spec));
+        WriteBytes(path, BuildBmp(picture));
         return BitmapToBuf(path.c_str(), buf, pal, flags, top, left, bottom, right);
     }
     std::vector<std::string> Shown(int w, int h) {
@@ -96,16 +96,16 @@ TEST_F(BitmapImport, PortionDrawsItsRowsAndColumnsFromTheTopLeft) {
 }
 
 TEST_F(BitmapImport, TopDownFilesAndDataOffsetsReadTheSamePicture) {
-    BmpSpec topDown = Picture(kSixByFour);
+    BmpPicture topDown = Picture(kSixByFour);
     topDown.topDown = true;
-    BmpSpec gap = Picture(kSixByFour);
+    BmpPicture gap = Picture(kSixByFour);
     gap.gap = 10;
-    for (const BmpSpec& spec : {topDown, gap}) {
+    for (const BmpPicture& picture : {topDown, gap}) {
         buf.Clear();
-        ASSERT_TRUE(Import(spec).ok);
+        ASSERT_TRUE(Import(picture).ok);
         EXPECT_EQ(Shown(6, 4), kSixByFour);
         buf.Clear();
-        ASSERT_TRUE(Import(spec, 0, 1, 2, 3, 5).ok);
+        ASSERT_TRUE(Import(picture, 0, 1, 2, 3, 5).ok);
         EXPECT_EQ(Shown(3, 2), (std::vector<std::string>{"9ab", "f12"}));
     }
 }
@@ -121,12 +121,12 @@ TEST_F(BitmapImport, PortionReachingOutsideIsClippedToThePicture) {
 
 TEST_F(BitmapImport, RefusalsDrawNothingAndKeepThePalette) {
     auto picture = [&](int w, int h) {
-        BmpSpec s;
+        BmpPicture s;
         s.rows.assign(h, std::vector<uint32_t>(w, c32to256(kSlots[0])));
         return BuildBmp(s);
     };
     auto manyColours = [&](int count) {
-        BmpSpec s;
+        BmpPicture s;
         s.rows.resize(1);
         for (int k = 1; k <= count; k++) s.rows[0].push_back(c32to256(static_cast<int16_t>(k)));
         return BuildBmp(s);
@@ -181,10 +181,10 @@ TEST_F(BitmapImport, RefusalsDrawNothingAndKeepThePalette) {
 }
 
 TEST_F(BitmapImport, LimitsThemselvesAreAccepted) {
-    BmpSpec square;
+    BmpPicture square;
     square.rows.assign(100, std::vector<uint32_t>(100, c32to256(kSlots[0])));
     EXPECT_TRUE(Import(square).ok) << "10000 pixels";
-    BmpSpec colours;
+    BmpPicture colours;
     colours.rows.resize(1);
     for (int k = 1; k <= 1000; k++) colours.rows[0].push_back(c32to256(static_cast<int16_t>(k)));
     IoResult r = Import(colours);
@@ -214,9 +214,9 @@ TEST_F(BitmapImport, PaletteFlagRanksTheCountedColours) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         pal = MakePalette(kSlots);
-        BmpSpec spec;
-        spec.rows = c.rows;
-        ASSERT_TRUE(Import(spec, kBitmapPaletteFlag).ok);
+        BmpPicture picture;
+        picture.rows = c.rows;
+        ASSERT_TRUE(Import(picture, kBitmapPaletteFlag).ok);
         for (int s = 1; s <= 15; s++) {
             int16_t want = static_cast<size_t>(s) <= c.slots.size() ? c.slots[s - 1] : 0;
             EXPECT_EQ(pal.colors[s], want) << "slot " << s;
@@ -226,9 +226,9 @@ TEST_F(BitmapImport, PaletteFlagRanksTheCountedColours) {
 }
 
 TEST_F(BitmapImport, EveryPixelKeepsItsColourAfterTakingThePalette) {
-    BmpSpec spec;
-    spec.rows = {{kA, kA, kB}, {kB, kA, kB}};
-    ASSERT_TRUE(Import(spec, kBitmapPaletteFlag).ok);
+    BmpPicture picture;
+    picture.rows = {{kA, kA, kB}, {kB, kA, kB}};
+    ASSERT_TRUE(Import(picture, kBitmapPaletteFlag).ok);
     EXPECT_EQ(ReadAscii(buf, 0, 0, 3, 2, {{'A', kA}, {'B', kB}}),
               (std::vector<std::string>{"AAB", "BAB"}));
 }
@@ -242,10 +242,10 @@ TEST_F(BitmapImport, SlotZeroIsRewrittenEvenWithoutTheFlag) {
 
 TEST_F(BitmapImport, ColoursOutsideThePaletteTakeTheNearestLowestSlot) {
     pal = MakePalette({0x000A, 0x000E});  // red levels 10 and 14; slots 3..15 black
-    BmpSpec spec;
+    BmpPicture picture;
     // Red levels 12 (equally near both), 13, 11 and 1 (nearest to black).
-    spec.rows = {{96, 104, 88, 8}};
-    ASSERT_TRUE(Import(spec).ok);
+    picture.rows = {{96, 104, 88, 8}};
+    ASSERT_TRUE(Import(picture).ok);
     EXPECT_EQ(
         ReadAscii(buf, 0, 0, 4, 1, {{'1', c32to256(0x000A)}, {'2', c32to256(0x000E)}, {'k', 0}}),
         (std::vector<std::string>{"121k"}));
@@ -253,9 +253,9 @@ TEST_F(BitmapImport, ColoursOutsideThePaletteTakeTheNearestLowestSlot) {
 
 TEST_F(BitmapImport, NearestSlotIgnoresBitFifteenButPassesItOn) {
     pal = MakePalette({static_cast<int16_t>(0x8000 | 0x001F)});
-    BmpSpec spec;
-    spec.rows = {{0x0000F0}};  // red level 30: nearest is slot 1
-    ASSERT_TRUE(Import(spec).ok);
+    BmpPicture picture;
+    picture.rows = {{0x0000F0}};  // red level 30: nearest is slot 1
+    ASSERT_TRUE(Import(picture).ok);
     EXPECT_EQ(buf.GetPixel(0, 0), 0x0000F8);
 }
 

@@ -100,24 +100,24 @@ uint32_t GetLe32(const Bytes& bytes, size_t at) {
            (static_cast<uint32_t>(bytes[at + 3]) << 24);
 }
 
-Bytes BuildBmp(const BmpSpec& spec) {
-    int32_t width = spec.rows.empty() ? 0 : static_cast<int32_t>(spec.rows[0].size());
-    int32_t height = static_cast<int32_t>(spec.rows.size());
+Bytes BuildBmp(const BmpPicture& picture) {
+    int32_t width = picture.rows.empty() ? 0 : static_cast<int32_t>(picture.rows[0].size());
+    int32_t height = static_cast<int32_t>(picture.rows.size());
     uint32_t pad = (4 - (3 * width) % 4) % 4;
-    uint32_t dataOffset = 54 + spec.gap;
+    uint32_t dataOffset = 54 + picture.gap;
     Bytes b(dataOffset, 0);
     b[0] = 'B';
     b[1] = 'M';
     PutLe32(b, 10, dataOffset);
     PutLe32(b, 14, 40);
     PutLe32(b, 18, static_cast<uint32_t>(width));
-    PutLe32(b, 22, static_cast<uint32_t>(spec.topDown ? -height : height));
+    PutLe32(b, 22, static_cast<uint32_t>(picture.topDown ? -height : height));
     b[26] = 1;
-    b[28] = static_cast<uint8_t>(spec.bitsPerPixel);
-    b[29] = static_cast<uint8_t>(spec.bitsPerPixel >> 8);
+    b[28] = static_cast<uint8_t>(picture.bitsPerPixel);
+    b[29] = static_cast<uint8_t>(picture.bitsPerPixel >> 8);
     for (uint32_t i = 54; i < dataOffset; i++) b[i] = 0xEE;
     for (int32_t r = 0; r < height; r++) {
-        const std::vector<uint32_t>& row = spec.rows[spec.topDown ? r : height - 1 - r];
+        const std::vector<uint32_t>& row = picture.rows[picture.topDown ? r : height - 1 - r];
         for (uint32_t c : row) {
             b.push_back(static_cast<uint8_t>(c >> 16));
             b.push_back(static_cast<uint8_t>(c >> 8));

@@ -35,13 +35,13 @@ std::vector<std::string> ReadAscii(const FrameBuffer& buf, int x0, int y0, int w
 // colours; the file stores them bottom-up unless topDown. gap bytes of 0xEE
 // lie between the headers and the pixel array; pad bytes are 0xAB so a
 // misread stride shows.
-struct BmpSpec {
+struct BmpPicture {
     std::vector<std::vector<uint32_t>> rows;
     bool topDown = false;
     uint16_t bitsPerPixel = 24;
     uint32_t gap = 0;
 };
-Bytes BuildBmp(const BmpSpec& spec);
+Bytes BuildBmp(const BmpPicture& picture);
 
 #ifndef _WIN32
 // Runs fn in a child process and returns its exit code (-1 when it died).

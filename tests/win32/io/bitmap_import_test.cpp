@@ -27,7 +27,7 @@ uint32_t Pattern(int x, int y) {
 }
 
 std::string WritePicture(const std::string& path, int w, int h, const Painter& paint) {
-    BmpSpec bmp;
+    BmpPicture bmp;
     bmp.rows.assign(h, std::vector<uint32_t>(w));
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) bmp.rows[y][x] = paint(x, y);
