@@ -35,13 +35,6 @@ Extent OpaqueExtent(const FrameBuffer& buf) {
     return {maxX + 1, maxY + 1};
 }
 
-IoResult Failure(const std::string& reason) {
-    IoResult r;
-    r.ok = false;
-    r.reason = reason;
-    return r;
-}
-
 std::string ErrnoText(int err) {
     return err != 0 ? std::strerror(err) : "the file could not be written";
 }
@@ -51,7 +44,7 @@ std::string ErrnoText(int err) {
 IoResult WriteWholeFile(const char* path, const std::vector<unsigned char>& bytes) {
     errno = 0;
     FILE* f = std::fopen(path, "wb");
-    if (f == nullptr) return Failure(ErrnoText(errno));
+    if (f == nullptr) return Refuse(ErrnoText(errno));
     errno = 0;
     size_t written = bytes.empty() ? 0 : std::fwrite(bytes.data(), 1, bytes.size(), f);
     int err = errno;
@@ -63,7 +56,7 @@ IoResult WriteWholeFile(const char* path, const std::vector<unsigned char>& byte
     }
     if (good) return IoResult{};
     std::remove(path);
-    return Failure(ErrnoText(err));
+    return Refuse(ErrnoText(err));
 }
 
 void PutLe(std::vector<unsigned char>& out, size_t at, uint32_t value, int bytes) {
@@ -147,7 +140,7 @@ IoResult BufToUArt(const char* path, FrameBuffer& buf, palette& pal) {
     std::string tpl = TplPath(path);
     IoResult pals = PaletteToFile(tpl.c_str(), pal);
     if (!pals.ok)
-        return Failure("the palette file " + tpl + " could not be written: " + pals.reason);
+        return Refuse("the palette file " + tpl + " could not be written: " + pals.reason);
     return pals;
 }
 

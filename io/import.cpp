@@ -17,14 +17,6 @@ constexpr size_t kMaxHistogram = 1000;
 constexpr long kMagentaTile = 0x50000;
 constexpr int kTileBytes = 32;
 
-template <typename Result>
-Result Refuse(const std::string& reason) {
-    Result r;
-    r.ok = false;
-    r.reason = reason;
-    return r;
-}
-
 std::string OpenError(int err) {
     return err != 0 ? std::strerror(err) : "the file could not be opened";
 }

@@ -9,3 +9,12 @@ struct IoResult {
     bool ok = true;
     std::string reason;
 };
+
+// A failed result of type Result (IoResult or one that extends it).
+template <typename Result = IoResult>
+Result Refuse(const std::string& reason) {
+    Result r;
+    r.ok = false;
+    r.reason = reason;
+    return r;
+}
