@@ -32,9 +32,9 @@ palette& ThePalette() {
     return palettes[TheFrame().group];
 }
 
+// What the main window's paint does to the buffers, grid on.
 void PaintPixels() {
-    CopyBuf(fbuf, showbuf);
-    GridToBuf(showbuf, defgrcol);
+    CopyGridBuf(fbuf, showbuf, defgrcol);
     MagBuf(fbuf, artMag, prevbuf, 1);
 }
 

@@ -1,7 +1,9 @@
 #include "gfx/art-buf.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "app/main.h"
 #include "gfx/pixel_words.h"
@@ -148,6 +150,67 @@ void GridToBuf(FrameBuffer& buf, long color) {
             continue;
         }
         for (int64_t x = 0; x < w; x += step) {
+            pixel_words::Store(row + 4 * x, (pixel_words::Load(row + 4 * x) & spare) | word);
+        }
+    }
+}
+
+namespace {
+
+// Per column of a gridded row: the colour bytes a copy keeps from the
+// source (none on a grid line) and the grid's colour bytes (none elsewhere),
+// so the row is copied without a test per pixel.
+struct GridColumns {
+    std::vector<uint32_t> keep, put;
+};
+
+GridColumns MakeGridColumns(int64_t width, int64_t step, uint32_t word) {
+    GridColumns g;
+    g.keep.assign(static_cast<size_t>(width), pixel_words::ColorMask());
+    g.put.assign(static_cast<size_t>(width), 0);
+    for (int64_t x = 0; x < width; x += step) {
+        g.keep[static_cast<size_t>(x)] = 0;
+        g.put[static_cast<size_t>(x)] = word;
+    }
+    return g;
+}
+
+void CopyGriddedRow(unsigned char* to, const unsigned char* from, int64_t n, const GridColumns& g) {
+    const uint32_t spare = pixel_words::SpareMask();
+    const uint32_t* keep = g.keep.data();
+    const uint32_t* put = g.put.data();
+    for (int64_t x = 0; x < n; x++) {
+        const uint32_t v = (pixel_words::Load(from + 4 * x) & keep[x]) | put[x];
+        pixel_words::Store(to + 4 * x, (pixel_words::Load(to + 4 * x) & spare) | v);
+    }
+}
+
+}  // namespace
+
+void CopyGridBuf(FrameBuffer& source, FrameBuffer& target, long color) {
+    if (artMag <= 2 || target.data == nullptr) {
+        CopyBuf(source, target);
+        return;
+    }
+    const int64_t step = artMag;
+    const int64_t tw = target.width;
+    const int64_t w = std::min<int64_t>(source.width, tw);
+    const int64_t h = std::min<int64_t>(source.height, target.height);
+    const uint32_t word = pixel_words::ColorWord(static_cast<uint32_t>(color));
+    const GridColumns columns = MakeGridColumns(tw, step, word);
+    const uint32_t spare = pixel_words::SpareMask();
+    for (int64_t y = 0; y < target.height; y++) {
+        unsigned char* row = pixel_words::Row(target, y);
+        if (y % step == 0) {
+            pixel_words::FillColor(row, tw, word);
+            continue;
+        }
+        int64_t x = 0;
+        if (y < h) {
+            CopyGriddedRow(row, pixel_words::Row(source, y), w, columns);
+            x = (w + step - 1) / step * step;
+        }
+        for (; x < tw; x += step) {
             pixel_words::Store(row + 4 * x, (pixel_words::Load(row + 4 * x) & spare) | word);
         }
     }

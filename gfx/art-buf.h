@@ -23,3 +23,7 @@ void DrawArtPixel(FrameBuffer& buf, int64_t x, int64_t y, uint32_t color);
 // Grid lines every artMag pixels (rows and columns 0, artMag, ...), only
 // when artMag > 2.
 void GridToBuf(FrameBuffer& buf, long color);
+
+// CopyBuf(source, target) and then GridToBuf(target, color), in one pass
+// that copies no pixel the grid covers: the paint pipeline's canvas.
+void CopyGridBuf(FrameBuffer& source, FrameBuffer& target, long color);

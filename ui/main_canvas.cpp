@@ -154,8 +154,11 @@ void PaintMain(HWND hDlg) {
 
 void ComposeMain(HWND hDlg, HDC hdc) {
     DrawMainStatusBar(hDlg, hdc);
-    CopyBuf(fbuf, showbuf);
-    if (grid) GridToBuf(showbuf, defgrcol);
+    if (grid) {
+        CopyGridBuf(fbuf, showbuf, defgrcol);
+    } else {
+        CopyBuf(fbuf, showbuf);
+    }
     MagBuf(fbuf, artMag, prevbuf, 1);
     BlitBuf(hDlg, hdc, showbuf, IDC_CANVAS);
     BlitBuf(hDlg, hdc, prevbuf, IDC_PREVIEW);
