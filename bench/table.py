@@ -11,7 +11,7 @@ CASES = [
     # name, what it measures, native target, Wine target
     ("BM_Open", "OpenRom: tables, palettes, frame 0", ("ratio", 3.0), ("ms", 20.0)),
     ("BM_SelectFrame", "InitArt + ArtToBuf at magnification 3", ("ms", 1.0), ("ms", 5.0)),
-    ("BM_PaintPixels", "CopyGridBuf (CopyBuf and GridToBuf in one pass) + MagBuf", ("ratio", 4.0), ("ratio", 4.0)),
+    ("BM_PaintPixels", "CopyGridBuf (copy and grid in one pass) + MagBuf", ("ratio", 4.0), ("ratio", 4.0)),
     ("BM_WmPaint", "one WM_PAINT of the main window", None, ("ms", 4.0)),
     ("BM_WmPaintWithControls", "the same with all controls repainted", None, None),
     ("BM_Stroke100", "100 mouse moves, each repainted", None, ("ms", 500.0)),
