@@ -32,7 +32,7 @@ static bool IsOdd(int32_t v) {
 // ahead, the fields are taken from memory with rom_pos advanced per field as
 // if each were read on its own, and one seek at the end leaves the stream at
 // rom_pos. A window holding fewer bytes than it has room for ends where the
-// file ended.
+// file ended or a read failed, as single reads there would have.
 constexpr int32_t kWindowBytes = 4096;
 
 struct FrameWindow {
