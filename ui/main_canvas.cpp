@@ -23,36 +23,9 @@ HICON LoadProgramIcon() {
     return LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_QUILLOX));
 }
 
-// The main window's controls never move (it has no sizing border and
-// nothing repositions them), while each look-up of a rectangle costs a trip
-// to the window system: the rectangles the paint and the invalidations need
-// are looked up once per window. InitCanvas forgets those of an earlier one.
-constexpr int kFirstKeptId = IDC_GROUP_LIST;
-constexpr int kLastKeptId = IDC_PREVIEW;
-
-struct KeptRects {
-    HWND owner = nullptr;
-    bool known[kLastKeptId - kFirstKeptId + 1] = {};
-    RECT rects[kLastKeptId - kFirstKeptId + 1] = {};
-};
-KeptRects kept;
-
-bool MainItemRect(HWND hDlg, int id, RECT* rect) {
-    if (hDlg != kept.owner || id < kFirstKeptId || id > kLastKeptId) {
-        return GetDlgItemRect(hDlg, id, rect);
-    }
-    const int k = id - kFirstKeptId;
-    if (!kept.known[k]) {
-        if (!GetDlgItemRect(hDlg, id, &kept.rects[k])) return false;
-        kept.known[k] = true;
-    }
-    *rect = kept.rects[k];
-    return true;
-}
-
 void FillControl(HWND hDlg, HDC hdc, int id, int16_t romColor) {
     RECT rect;
-    if (!MainItemRect(hDlg, id, &rect)) return;
+    if (!GetDlgItemRect(hDlg, id, &rect)) return;
     HBRUSH brush = CreateSolidBrush(c32to256(romColor));
     FillRect(hdc, &rect, brush);
     DeleteObject(brush);
@@ -147,7 +120,7 @@ bool GetDlgItemRect(HWND hDlg, int id, RECT* rect) {
 
 void InvalidateDlgItem(HWND hDlg, int id) {
     RECT rect;
-    if (!MainItemRect(hDlg, id, &rect)) return;
+    if (!GetDlgItemRect(hDlg, id, &rect)) return;
     InvalidateRect(hDlg, &rect, FALSE);
 }
 
@@ -165,8 +138,6 @@ void RenderCurArt() {
 }
 
 void InitCanvas(HWND hDlg) {
-    kept = KeptRects();
-    kept.owner = hDlg;
     SendMessageA(hDlg, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(LoadProgramIcon()));
     SendMessageA(hDlg, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(LoadProgramIcon()));
     fbuf.Init(kCanvasWidth, kCanvasHeight, 3);
@@ -196,7 +167,7 @@ void ComposeMain(HWND hDlg, HDC hdc) {
 
 void BlitBuf(HWND hDlg, HDC hdc, FrameBuffer& buf, int id) {
     RECT rect;
-    if (!MainItemRect(hDlg, id, &rect)) return;
+    if (!GetDlgItemRect(hDlg, id, &rect)) return;
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = buf.width;
