@@ -108,11 +108,16 @@ bool FixRomSum(uint16_t sum) {
 
 void CheckRomSum(RomSumAsk ask, RomSumTell tell) {
     if (!rom_open) return;
-    // A file that cannot be read through, or is too short to hold the header,
-    // is left alone rather than "repaired" with made-up values.
+    // A file too short to hold the header has nothing to check. One that
+    // cannot be read through is left alone rather than "repaired" with
+    // made-up values, and the user is told it was not fixed.
     uint16_t computed = 0, stored = 0;
     int32_t length = lof(), end = 0;
-    if (!SumRom(computed, length) || !ReadHeaderSum(stored) || !ReadHeaderEnd(end)) return;
+    if (length >= 0 && length < kRomEndOffset + 4) return;
+    if (!SumRom(computed, length) || !ReadHeaderSum(stored) || !ReadHeaderEnd(end)) {
+        tell(kRomSumNotFixed, kRomSumCaption);
+        return;
+    }
     int32_t size = length - 1;
     if (computed == stored && end == size) return;
 

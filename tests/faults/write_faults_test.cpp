@@ -31,8 +31,6 @@ constexpr int32_t kPaletteAt = 0x0A00;
 constexpr int32_t kTypedAt = 0x2000;
 
 const StdioCall kRomCalls[] = {StdioCall::Write, StdioCall::Flush, StdioCall::Seek};
-const StdioCall kFileCalls[] = {StdioCall::Write, StdioCall::Flush, StdioCall::Seek,
-                                StdioCall::Close};
 
 const char* Name(StdioCall call) {
     switch (call) {
@@ -74,15 +72,21 @@ struct Range {
 };
 
 // One write path of the ROM: what it does and the bytes it may change.
+// prepare, when given, reads what the write needs before any fault is armed.
 struct RomWriter {
     const char* name;
     std::function<bool()> write;
     std::vector<Range> changes;
+    std::function<void()> prepare = nullptr;
 };
 
-bool SaveFrameAt(int32_t target) {
+void EditFixtureFrame() {
     InitArt(curArt, kFrameAt);
     curArt.spans[0].pixels[2] = 9;
+}
+
+bool SaveFrameAt(int32_t target) {
+    EditFixtureFrame();
     return WriteArt(curArt, target);
 }
 
@@ -124,12 +128,17 @@ bool RepairHeader() {
 std::vector<RomWriter> RomWriters() {
     return {
         {"save at the end",
-         [] { return SaveFrameAt(static_cast<int32_t>(kImageSize)); },
-         {{static_cast<int32_t>(kImageSize), -1}}},
+         [] { return WriteArt(curArt, static_cast<int32_t>(kImageSize)); },
+         {{static_cast<int32_t>(kImageSize), -1}},
+         EditFixtureFrame},
         {"save at a typed position",
-         [] { return SaveFrameAt(kTypedAt); },
-         {{kTypedAt, kTypedAt + kFrameSize}}},
-        {"save in place", [] { return SaveFrameAt(-1); }, {{kFrameAt, kFrameAt + kFrameSize}}},
+         [] { return WriteArt(curArt, kTypedAt); },
+         {{kTypedAt, kTypedAt + kFrameSize}},
+         EditFixtureFrame},
+        {"save in place",
+         [] { return WriteArt(curArt, -1); },
+         {{kFrameAt, kFrameAt + kFrameSize}},
+         EditFixtureFrame},
         {"pointer write", RepointEntry, {{kTableAt + 4, kTableAt + 8}}},
         {"palette write", SavePalette, {{kPaletteAt, kPaletteAt + 30}}},
         {"checksum repair", RepairSum, {{kRomSumOffset, kRomSumOffset + 2}}},
@@ -183,19 +192,25 @@ void ExpectOnlyChanges(const std::vector<uint8_t>& before, const std::vector<uin
 TEST_F(WriteFaultTest, EveryRomWriterReportsTheFailedCallAndTouchesNothingElse) {
     for (const RomWriter& w : RomWriters()) {
         Reopen();
+        if (w.prepare) w.prepare();
         DisarmStdioFaults();
         ASSERT_TRUE(w.write()) << w.name << " fails without a fault";
         std::vector<uint8_t> written = ReadFileBytes(rom.path);
         ExpectOnlyChanges(image.bytes, written, w.changes, w.name);
         ASSERT_GT(StdioCalls(StdioCall::Write), 0) << w.name << ": stdio is not wrapped";
-        for (StdioCall call : kRomCalls) {
-            int calls = StdioCalls(call);
+        // Counted now: every faulted run below starts the counters again.
+        int counts[3];
+        for (int c = 0; c < 3; c++) counts[c] = StdioCalls(kRomCalls[c]);
+        for (int c = 0; c < 3; c++) {
+            const StdioCall call = kRomCalls[c];
+            const int calls = counts[c];
             for (bool sticky : {false, true}) {
                 for (int nth = 1; nth <= calls; nth++) {
                     std::string where = std::string(w.name) + ", " + Name(call) + " " +
                                         std::to_string(nth) + " of " + std::to_string(calls) +
                                         (sticky ? " and later" : "") + " failing";
                     Reopen();
+                    if (w.prepare) w.prepare();
                     ArmStdioFault(call, nth, sticky);
                     bool reported = w.write();
                     DisarmStdioFaults();
