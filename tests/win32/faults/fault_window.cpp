@@ -69,31 +69,6 @@ bool RestoreFile(const std::string& path, const Bytes& bytes) {
     return CloseHandle(h) && ok;
 }
 
-// Removes the files of a test's folder and the folder itself.
-void RemoveTree(const std::string& dir) {
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((dir + "\\*").c_str(), &found);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = found.cFileName;
-            if (name == "." || name == "..") continue;
-            const std::string path = dir + "\\" + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(path);
-            } else {
-                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileA(path.c_str());
-            }
-        } while (FindNextFileA(find, &found));
-        FindClose(find);
-    }
-    // A file chooser leaves the current folder where it chose a file.
-    char temp[MAX_PATH] = {};
-    GetTempPathA(sizeof temp, temp);
-    SetCurrentDirectoryA(temp);
-    RemoveDirectoryA(dir.c_str());
-}
-
 bool Exists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }

@@ -25,7 +25,6 @@ Bytes ReadAll(const std::string& path);
 // editor keeps it open.
 bool RestoreFile(const std::string& path, const Bytes& bytes);
 bool Exists(const std::string& path);
-void RemoveTree(const std::string& dir);
 uint32_t BE32(const Bytes& b, size_t at);
 uint16_t BE16(const Bytes& b, size_t at);
 // Positions where a and b differ, outside the ranges [from, from + count).

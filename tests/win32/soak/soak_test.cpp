@@ -106,31 +106,6 @@ void ClickRow(SoakRun& r, int list, int row) {
     Command(r, list, LBN_SELCHANGE);
 }
 
-// Removes the files of a test's folder and the folder itself.
-void RemoveTree(const std::string& dir) {
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((dir + "\\*").c_str(), &found);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = found.cFileName;
-            if (name == "." || name == "..") continue;
-            const std::string path = dir + "\\" + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(path);
-            } else {
-                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileA(path.c_str());
-            }
-        } while (FindNextFileA(find, &found));
-        FindClose(find);
-    }
-    // A file chooser leaves the current folder where it chose a file.
-    char temp[MAX_PATH] = {};
-    GetTempPathA(sizeof temp, temp);
-    SetCurrentDirectoryA(temp);
-    RemoveDirectoryA(dir.c_str());
-}
-
 std::string MakeDemoRom(const std::string& dir) {
     const std::string rom = dir + "\\demo.bin";
     std::string line = "\"" + DosPath(QUILLOX_DEMO_ROM_TOOL) + "\" \"" + rom + "\"";

@@ -224,6 +224,30 @@ std::string MakeTempDir(const char* tag) {
     }
 }
 
+void RemoveTree(const std::string& dir) {
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((dir + "\\*").c_str(), &found);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = found.cFileName;
+            if (name == "." || name == "..") continue;
+            const std::string path = dir + "\\" + name;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(path);
+            } else {
+                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileA(path.c_str());
+            }
+        } while (FindNextFileA(find, &found));
+        FindClose(find);
+    }
+    // A file chooser leaves the current folder where it chose a file.
+    char temp[MAX_PATH] = {};
+    GetTempPathA(sizeof temp, temp);
+    SetCurrentDirectoryA(temp);
+    RemoveDirectoryA(dir.c_str());
+}
+
 void PumpMessages(DWORD ms) {
     auto deadline = Clock::now() + std::chrono::milliseconds(ms);
     MSG msg;
