@@ -5,7 +5,9 @@
 //   quillox-e2e-tool make ROM
 //   quillox-e2e-tool locate [GROUP]       (prints "name x y" lines)
 //   quillox-e2e-tool locate-import        (the same for the bitmap import dialog)
+//   quillox-e2e-tool locate-box CAPTION   (the same for a message box's buttons)
 //   quillox-e2e-tool idle                 (returns once the editor takes messages again)
+//   quillox-e2e-tool active CAPTION       (returns once that window has the keyboard)
 //   quillox-e2e-tool text CAPTION         (prints the text of the message box CAPTION)
 //   quillox-e2e-tool shot PICTURE.ppm stroke|import
 //   quillox-e2e-tool exported BMP         (the bitmap exported after the stroke)
@@ -255,11 +257,16 @@ int Locate(int group) {
     PrintCentre("colour", GetDlgItem(hMain, IDC_COLOR_BOX0 + kPaintSlot));
     // The canvas measures the cursor from its outer corner and snaps it to
     // art pixels: one pixel in is art pixel (0, 0) for any magnification.
+    // The block painted there shows from 2 pixels inside the canvas on; its
+    // centre is clear of the grid lines.
     RECT canvas = ScreenRect(GetDlgItem(hMain, IDC_CANVAS));
     for (int x = kStrokeFrom; x <= kStrokeTo; ++x) {
         std::printf("stroke%d %ld %ld\n", x - kStrokeFrom, canvas.left + x * kMag + 1,
                     canvas.top + kStrokeRow * kMag + 1);
+        std::printf("block%d %ld %ld\n", x - kStrokeFrom, canvas.left + 2 + x * kMag + 1,
+                    canvas.top + 2 + kStrokeRow * kMag + 1);
     }
+    std::printf("ink %06X\n", Rgb(SlotColor(kGroup, kPaintSlot)));
     RECT client = {};
     GetClientRect(hMain, &client);
     POINT status = {client.right / 2, client.bottom - 10};
@@ -293,6 +300,27 @@ HWND FindBox(const char* caption) {
     return search.found;
 }
 
+// Keys go to the window that has the focus when they arrive: a box that is
+// visible may not have it yet.
+bool HasKeyboard(HWND box) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (GetForegroundWindow() != box) return false;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &info)) return false;
+    return info.hwndActive == box && info.hwndFocus &&
+           (info.hwndFocus == box || IsChild(box, info.hwndFocus));
+}
+
+int Active(const char* caption) {
+    for (int i = 0; i < 400; ++i) {
+        HWND box = FindBox(caption);
+        if (box && HasKeyboard(box)) return 0;
+        Sleep(25);
+    }
+    std::fprintf(stderr, "'%s' does not take the keyboard\n", caption);
+    return 1;
+}
+
 int LocateImport() {
     HWND box = FindBox("Bitmap Importing Options");
     if (!box) {
@@ -302,6 +330,19 @@ int LocateImport() {
     PrintCentre("palette", GetDlgItem(box, IDC_BI_IMPORT_PALETTE));
     PrintCentre("browse", GetDlgItem(box, IDC_BI_BROWSE));
     PrintCentre("ok", GetDlgItem(box, IDOK));
+    return 0;
+}
+
+int LocateBox(const char* caption) {
+    HWND box = FindBox(caption);
+    if (!box) {
+        std::fprintf(stderr, "no box '%s'\n", caption);
+        return 1;
+    }
+    const std::pair<int, const char*> buttons[] = {{IDYES, "yes"}, {IDNO, "no"}, {IDOK, "ok"}};
+    for (auto& [id, name] : buttons) {
+        if (HWND button = GetDlgItem(box, id)) PrintCentre(name, button);
+    }
     return 0;
 }
 
@@ -578,7 +619,9 @@ int main(int argc, char** argv) {
     if (cmd == "make" && argc == 3) return Make(argv[2]);
     if (cmd == "locate") return Locate(argc > 2 ? std::atoi(argv[2]) : kGroup);
     if (cmd == "locate-import") return LocateImport();
+    if (cmd == "locate-box" && argc == 3) return LocateBox(argv[2]);
     if (cmd == "idle") return Idle();
+    if (cmd == "active" && argc == 3) return Active(argv[2]);
     if (cmd == "text" && argc == 3) return Text(argv[2]);
     if (cmd == "shot" && argc == 4 && std::strcmp(argv[3], "stroke") == 0)
         return Shot(argv[2], StrokeStage());
@@ -588,8 +631,9 @@ int main(int argc, char** argv) {
     if (cmd == "paint" && argc == 3) return Paint(argv[2]);
     if (cmd == "rom" && argc == 4) return Rom(argv[2], std::strtoul(argv[3], nullptr, 10));
     std::fprintf(stderr,
-                 "usage: quillox-e2e-tool make ROM | locate [GROUP] | locate-import | idle |\n"
-                 "       text CAPTION | shot PPM stroke|import | exported BMP | paint BMP |\n"
-                 "       rom ROM SIZE\n");
+                 "usage: quillox-e2e-tool make ROM | locate [GROUP] | locate-import |\n"
+                 "       locate-box CAPTION | idle | active CAPTION | text CAPTION |\n"
+                 "       shot PPM stroke|import |\n"
+                 "       exported BMP | paint BMP | rom ROM SIZE\n");
     return 2;
 }

@@ -53,6 +53,15 @@ wait_window() {
     done
     fail "window '$title' not $want"
 }
+# Waits until the screen pixel at ($1, $2) has the colour RRGGBB $3.
+wait_pixel() {
+    for _ in $(seq 100); do
+        [ "$(import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+            grep -o '#[0-9A-F]\{6\}')" = "#$3" ] && return 0
+        sleep 0.05
+    done
+    fail "the pixel at ($1, $2) did not become #$3"
+}
 # Waits for the message box titled $1 and checks its text is $2.
 expect_box() {
     wait_window "$1"
@@ -68,22 +77,52 @@ wait_growth() {
     done
     fail "the ROM did not grow beyond $1 bytes"
 }
+# Waits until the window titled $1 is shown and has the keyboard: in Windows
+# it is the active window with the focus, and the X input focus is on one of
+# the editor's windows, which hands keys on to the focus. Keys sent to a box
+# that is visible but not yet active go astray, and so do keys sent while
+# the X focus is still on a window just destroyed.
+keys_to() {
+    wait_window "$1"
+    "$wine_run" "$tool" active "$1" || fail "'$1' does not take the keyboard"
+    for _ in $(seq 200); do
+        [ "$(xdotool getwindowfocus getwindowpid 2>/dev/null)" = "$editor_pid" ] && return 0
+        sleep 0.05
+    done
+    fail "the X input focus is not on the editor's windows"
+}
 # Waits until the editor has finished the command it is running.
 wait_idle() { "$wine_run" "$tool" idle || fail "the editor does not answer"; }
-# Position of a named point from the tool's locate output (file $2).
+# Runs the tool's locate command $1 (arguments from $3 on) into the file $2,
+# without the carriage returns that end its lines.
+locate() {
+    local out
+    out=$("$wine_run" "$tool" "$1" "${@:3}") || return 1
+    tr -d '\r' <<<"$out" >"$work/$2"
+}
+# Position of a named point from a locate output (file $2).
 at() { awk -v n="$1" '$1 == n { print $2, $3 }' "$work/${2:-where}"; }
 click() {
     # shellcheck disable=SC2046
     xdotool mousemove $(at "$@") click 1
 }
+# Answers the message box titled $1 with a click on its button $3 (yes, no,
+# ok), after checking its text is $2 (unless $2 is empty). A click needs no
+# keyboard focus, which the exit question, shown while the main window is
+# destroyed, does not always get in X.
+answer() {
+    if [ -n "$2" ]; then expect_box "$1" "$2"; else wait_window "$1"; fi
+    locate locate-box box "$1" || fail "cannot locate the buttons of '$1'"
+    click "$3" box
+    wait_window "$1" gone
+}
 # Alt+S, and Yes to saving at the end of the file.
 save_at_end() {
     local size
     size=$(stat -c %s "$work/e2e.bin")
+    keys_to "Quillox Art Editor"
     xdotool key alt+s
-    expect_box "Question" "Would you like to put this art at the end of the file? (Better)"
-    xdotool key Return
-    wait_window "Question" gone
+    answer "Question" "Would you like to put this art at the end of the file? (Better)" yes
     wait_growth "$size"
     wait_idle
 }
@@ -102,14 +141,14 @@ check_shot() {
 (cd "$work" && exec "$wine_run" "$editor") &
 editor_pid=$!
 wait_window "Quillox Art Editor"
-"$wine_run" "$tool" locate >"$work/where" || fail "cannot locate the controls"
+locate locate where || fail "cannot locate the controls"
 
-# Keys go to the focused X window; the pointer over the window gives it focus.
+# The pointer stays over the window, so the Wine desktop keeps the X focus.
 # shellcheck disable=SC2046
 xdotool mousemove $(at status)
-sleep 0.2
+keys_to "Quillox Art Editor"
 xdotool key ctrl+o
-wait_window "Load a Quillox Rom"
+keys_to "Load a Quillox Rom"
 xdotool type --delay 20 "e2e.bin"
 xdotool key Return
 wait_window "Load a Quillox Rom" gone
@@ -118,12 +157,18 @@ click group
 sleep 0.3
 click colour
 sleep 0.3
+# The editor reads the cursor when it handles the press or a move, so each
+# point waits until its block shows the ink, or a slow editor would miss it.
+ink=$(awk '$1 == "ink" { print $2 }' "$work/where")
 # shellcheck disable=SC2046
 xdotool mousemove $(at stroke0) mousedown 1
+# shellcheck disable=SC2046
+wait_pixel $(at block0) "$ink"
 for i in 1 2 3 4; do
     # shellcheck disable=SC2046
     xdotool mousemove $(at stroke$i)
-    sleep 0.05
+    # shellcheck disable=SC2046
+    wait_pixel $(at block$i) "$ink"
 done
 xdotool mouseup 1
 # shellcheck disable=SC2046
@@ -135,8 +180,9 @@ check_shot stroke
 first_size=$(stat -c %s "$work/e2e.bin")
 
 # Export: the Save box completes the typed name with its default extension.
+keys_to "Quillox Art Editor"
 xdotool key alt+b
-wait_window "Export a Bitmap File"
+keys_to "Export a Bitmap File"
 xdotool type --delay 20 "$(dos "$work/frame")"
 xdotool key Return
 wait_window "Export a Bitmap File" gone
@@ -149,22 +195,19 @@ wait_idle
 "$wine_run" "$tool" paint "$(dos "$work/painted.bmp")"
 # shellcheck disable=SC2046
 xdotool mousemove $(at status)
-sleep 0.2
+keys_to "Quillox Art Editor"
 xdotool key shift+b
 wait_window "Bitmap Importing Options"
-"$wine_run" "$tool" locate-import >"$work/where-import" ||
-    fail "cannot locate the bitmap import dialog's controls"
+locate locate-import where-import || fail "cannot locate the bitmap import dialog's controls"
 click palette where-import
 click browse where-import
-wait_window "Import a Bitmap File"
+keys_to "Import a Bitmap File"
 xdotool type --delay 20 "$(dos "$work/painted.bmp")"
 xdotool key Return
 wait_window "Import a Bitmap File" gone
 sleep 0.2
 click ok where-import
-expect_box "Question" "Write palette to actual ROM?"
-xdotool key Return
-wait_window "Question" gone
+answer "Question" "Write palette to actual ROM?" yes
 wait_window "Bitmap Importing Options" gone
 # shellcheck disable=SC2046
 xdotool mousemove $(at status)
@@ -173,10 +216,9 @@ check_shot import
 
 save_at_end
 
+keys_to "Quillox Art Editor"
 xdotool key alt+F5
-wait_window "Quillox art Editor"
-xdotool key Return
-wait_window "Quillox art Editor" gone
+answer "Quillox art Editor" "" yes
 
 editor_rc=0
 wait "$editor_pid" || editor_rc=$?
