@@ -43,6 +43,13 @@ HWND MainWindow() {
     return hMain;
 }
 
+// The main window for a case, or null with the case marked as skipped.
+HWND MainWindowFor(benchmark::State& state) {
+    HWND hMain = MainWindow();
+    if (hMain == nullptr) state.SkipWithError("the main window could not be created");
+    return hMain;
+}
+
 // What the paint pipeline writes: showbuf and prevbuf.
 size_t PaintedBytes() {
     return static_cast<size_t>(showbuf.width) * showbuf.height * 4 +
@@ -56,11 +63,8 @@ double Repaint(HWND hMain) {
 // The main window's own WM_PAINT over its whole client area; its controls
 // are separate windows with paints of their own, left out here.
 void BM_WmPaint(benchmark::State& state) {
-    HWND hMain = MainWindow();
-    if (hMain == nullptr) {
-        state.SkipWithError("the main window could not be created");
-        return;
-    }
+    HWND hMain = MainWindowFor(state);
+    if (hMain == nullptr) return;
     double base = MemcpyBaseline(PaintedBytes());
     CaseTime t;
     for (auto _ : state) {
@@ -75,11 +79,8 @@ BENCHMARK(BM_WmPaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // For comparison: the whole window with all its controls repainted.
 void BM_WmPaintWithControls(benchmark::State& state) {
-    HWND hMain = MainWindow();
-    if (hMain == nullptr) {
-        state.SkipWithError("the main window could not be created");
-        return;
-    }
+    HWND hMain = MainWindowFor(state);
+    if (hMain == nullptr) return;
     double base = MemcpyBaseline(PaintedBytes());
     CaseTime t;
     for (auto _ : state) {
@@ -93,11 +94,8 @@ BENCHMARK(BM_WmPaintWithControls)->UseManualTime()->Unit(benchmark::kMicrosecond
 // A diagonal stroke across the canvas; the cursor is placed before each
 // move (untimed), the move and its repaint are timed.
 void BM_Stroke100(benchmark::State& state) {
-    HWND hMain = MainWindow();
-    if (hMain == nullptr) {
-        state.SkipWithError("the main window could not be created");
-        return;
-    }
+    HWND hMain = MainWindowFor(state);
+    if (hMain == nullptr) return;
     RECT canvas;
     GetWindowRect(GetDlgItem(hMain, IDC_CANVAS), &canvas);
     double base = MemcpyBaseline(PaintedBytes()) * kStrokeMoves;
