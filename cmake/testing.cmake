@@ -18,11 +18,11 @@ endif()
 # One test executable per folder of tests; natively every test case is
 # registered with CTest, under Wine the executable runs as one test.
 function(quillox_test_exe name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ARGS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest)
   if(WIN32)
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30)
   endif()

@@ -22,6 +22,11 @@ target_include_directories(quillox_win32_test_support PUBLIC ${CMAKE_SOURCE_DIR}
                            ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(quillox_win32_test_support PUBLIC quillox_ui GTest::gtest version)
 
+# The soak run that CTest starts; a long run passes its own --seed and
+# --actions to the test executable.
+set(QUILLOX_SOAK_SEED 1 CACHE STRING "Seed of the soak run under CTest")
+set(QUILLOX_SOAK_ACTIONS 200 CACHE STRING "Editor actions of the soak run under CTest")
+
 # One test executable per folder of tests/win32 (run under Wine by CTest
 # through the cross-compiling emulator). They need an X display.
 file(GLOB QUILLOX_WIN32_TEST_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS
@@ -35,8 +40,12 @@ foreach(dir ${QUILLOX_WIN32_TEST_DIRS})
   if(NOT sources)
     continue()
   endif()
+  set(args)
+  if(area STREQUAL "soak")
+    set(args --seed=${QUILLOX_SOAK_SEED} --actions=${QUILLOX_SOAK_ACTIONS})
+  endif()
   quillox_test_exe(test_win32_${area} SOURCES ${sources}
-                   LIBS quillox_win32_test_support quillox_test_support quillox_res)
+                   LIBS quillox_win32_test_support quillox_test_support quillox_res ARGS ${args})
   set_tests_properties(test_win32_${area} PROPERTIES RESOURCE_LOCK wine_display TIMEOUT 600)
 endforeach()
 

@@ -5,8 +5,9 @@
 // reads back as the record written, and every frame any group lists still
 // reads as before. At the end the exit check repairs the header.
 //
-// QUILLOX_SOAK_SEED and QUILLOX_SOAK_ACTIONS choose the run (default: seed
-// 1, 200 actions); QUILLOX_SOAK_LOG=1 prints every action as it starts.
+// --seed=N and --actions=N on the command line choose the run (or
+// QUILLOX_SOAK_SEED and QUILLOX_SOAK_ACTIONS; default: seed 1, 200 actions);
+// QUILLOX_SOAK_LOG=1 prints every action as it starts.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -24,6 +25,7 @@
 #include "res/resource.h"
 #include "rom/fix_checksum.h"
 #include "support/rom_builder.h"
+#include "support/test_args.h"
 #include "ui/dlg_main.h"
 #include "win32/soak/box_script.h"
 #include "win32/soak/frame_reader.h"
@@ -41,6 +43,13 @@ const char kEditor[] = "Quillox Art Editor";
 int EnvNumber(const char* name, int fallback) {
     const char* text = std::getenv(name);
     return text && *text ? static_cast<int>(std::strtoul(text, nullptr, 0)) : fallback;
+}
+
+// A number given as --arg=N, else in the environment variable, else fallback.
+int RunNumber(const char* arg, const char* env, int fallback) {
+    const char* text = TestArg(arg);
+    return text && *text ? static_cast<int>(std::strtoul(text, nullptr, 0))
+                         : EnvNumber(env, fallback);
 }
 
 std::string Hex(uint32_t v) {
@@ -401,8 +410,8 @@ std::string Trace(const SoakRun& r) {
 }
 
 TEST(Soak, RandomEditingLosesNothingAndTheExitCheckRepairsTheHeader) {
-    const unsigned seed = unsigned(EnvNumber("QUILLOX_SOAK_SEED", 1));
-    const int count = EnvNumber("QUILLOX_SOAK_ACTIONS", 200);
+    const unsigned seed = unsigned(RunNumber("seed", "QUILLOX_SOAK_SEED", 1));
+    const int count = RunNumber("actions", "QUILLOX_SOAK_ACTIONS", 200);
     std::printf("soak: seed %u, %d actions\n", seed, count);
     SoakRun r;
     r.rng.seed(seed);
