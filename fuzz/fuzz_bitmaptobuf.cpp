@@ -1,7 +1,7 @@
 // BitmapToBuf over arbitrary files, portions, magnifications and the
 // palette flag. A refused import draws nothing and leaves the palette; an
 // accepted one draws only palette colours, only over the read area, and
-// changes no slot it was not asked to.
+// changes no slot it was not asked to; an empty area draws nothing.
 //
 // Input: flags, magnification, top, left, bottom, right (big-endian 32-bit
 // each), then the file.
@@ -30,9 +30,14 @@ void ReadArea(const FuzzInput& file, int32_t top, int32_t left, int32_t bottom, 
     if (file.size < 26) return;
     int64_t w = Le32(file.data + 18);
     int64_t h = std::abs(Le32(file.data + 22));
+    if (w <= 0 || h == 0) return;
     width = w;
     height = h;
     if (bottom == kBitmapWholePicture) return;
+    if (right <= left || bottom <= top) {
+        width = height = 0;
+        return;
+    }
     width = std::min<int64_t>(right, w) - std::max<int64_t>(left, 0);
     height = std::min<int64_t>(bottom, h) - std::max<int64_t>(top, 0);
 }
@@ -65,7 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     int64_t width, height;
     ReadArea(in, top, left, bottom, right, width, height);
-    FUZZ_CHECK(width > 0 && height > 0 && width * height <= 10000);
+    if (width <= 0 || height <= 0) {
+        // An empty area: nothing drawn, and no colour counted for the palette.
+        FUZZ_CHECK(Undrawn(buf));
+        if (flags & kBitmapPaletteFlag)
+            for (int k = 1; k < 16; k++) FUZZ_CHECK(pal.colors[k] == 0);
+        return 0;
+    }
+    FUZZ_CHECK(width * height <= 10000);
     FUZZ_CHECK(DrawnOnlyWithin(buf, width * artMag, height * artMag));
     for (int y = 0; y < std::min<int64_t>(height * artMag, buf.height); y++)
         for (int x = 0; x < std::min<int64_t>(width * artMag, buf.width); x++)

@@ -71,8 +71,13 @@ IoResult ReadBmpInfo(FILE* f, BmpInfo& info) {
     }
     int64_t width = static_cast<int32_t>(Le(h + 18, 4));
     int64_t height = static_cast<int32_t>(Le(h + 22, 4));
-    if (width <= 0 || height == 0) return Refuse<IoResult>("the bitmap holds no pixels");
     info.dataOffset = Le(h + 10, 4);
+    // A picture without pixels imports as an empty area: nothing to read.
+    if (width <= 0 || height == 0) {
+        info.width = info.rows = info.stride = 0;
+        info.topDown = false;
+        return IoResult{};
+    }
     info.width = width;
     info.topDown = height < 0;
     info.rows = height < 0 ? -height : height;
@@ -90,13 +95,19 @@ IoResult ChooseArea(const BmpInfo& info, int32_t top, int32_t left, int32_t bott
                     Area& area) {
     area = {0, 0, info.width, info.rows};
     if (bottom != kBitmapWholePicture) {
+        // An empty portion (a click without a drag, or one dragged up or to
+        // the left) is an empty area, not an error.
+        if (right <= left || bottom <= top) {
+            area = {0, 0, 0, 0};
+            return IoResult{};
+        }
         area.left = left > 0 ? left : 0;
         area.top = top > 0 ? top : 0;
         area.right = right < info.width ? right : info.width;
         area.bottom = bottom < info.rows ? bottom : info.rows;
-    }
-    if (area.Width() <= 0 || area.Height() <= 0) {
-        return Refuse<IoResult>("the portion holds no pixels of the picture");
+        if (area.Width() <= 0 || area.Height() <= 0) {
+            return Refuse<IoResult>("the portion lies outside the picture");
+        }
     }
     int64_t pixels = area.Width() * area.Height();
     if (pixels > kMaxImportPixels) {
@@ -272,9 +283,11 @@ bool ParseScLine(const char* line, bool magenta, ScLine& out) {
     return true;
 }
 
+// A marker that ends the file without a line end counts as no marker: the
+// file ended before its data section began.
 bool FindDataMarker(FILE* sc, char* line, int size) {
     while (std::fgets(line, size, sc) != nullptr) {
-        if (line[0] == '$' && std::strncmp(line + 1, "Data:", 5) == 0) return true;
+        if (line[0] == '$' && std::strncmp(line + 1, "Data:", 5) == 0) return !std::feof(sc);
     }
     return false;
 }

@@ -18,10 +18,13 @@ constexpr int32_t kBitmapWholePicture = -20;  // as bottom: import everything
 // reads the whole picture, otherwise rows top..bottom-1 and columns
 // left..right-1, clipped to the picture. With kBitmapPaletteFlag slots
 // 1..15 become the area's most frequent colours; slot 0 always becomes the
-// transparent colour. Refused, with nothing drawn and the palette untouched:
-// files that cannot be opened, are not "BM", not 24 bits, shorter than their
-// header promises; empty areas or portions outside the picture; areas over
-// 10000 pixels or with more than 1000 colours.
+// transparent colour. An empty area (a portion with right <= left or
+// bottom <= top, a picture of width or height 0) draws nothing; with the
+// flag it leaves slots 1..15 at ROM colour 0, as no colour was counted.
+// Refused, with nothing drawn and the palette untouched: files that cannot
+// be opened, are not "BM", not 24 bits, shorter than their header promises;
+// portions wholly outside the picture; areas over 10000 pixels or with more
+// than 1000 colours.
 IoResult BitmapToBuf(const char* path, FrameBuffer& buf, palette& pal, int32_t flags, int32_t top,
                      int32_t left, int32_t bottom, int32_t right);
 IoResult BitmapToBuf(FILE* file, FrameBuffer& buf, palette& pal, int32_t flags, int32_t top,

@@ -137,8 +137,6 @@ TEST_F(BitmapImport, RefusalsDrawNothingAndKeepThePalette) {
     eightBit[28] = 8;
     Bytes notBm = good;
     notBm[1] = 'A';
-    Bytes noWidth = good;
-    PutLe32(noWidth, 18, 0);
     Bytes hugeOffset = good;
     PutLe32(hugeOffset, 10, 0xFFFFFF00u);
     struct Case {
@@ -153,8 +151,6 @@ TEST_F(BitmapImport, RefusalsDrawNothingAndKeepThePalette) {
         {"no BM signature", notBm, 0, 0, kBitmapWholePicture, 0},
         {"header cut short", Bytes(good.begin(), good.begin() + 20), 0, 0, kBitmapWholePicture, 0},
         {"empty file", Bytes{}, 0, 0, kBitmapWholePicture, 0},
-        {"width 0", noWidth, 0, 0, kBitmapWholePicture, 0},
-        {"empty portion", good, 1, 1, 1, 4},
         {"portion outside", good, 10, 10, 12, 12},
         {"area over 10000 pixels", picture(101, 100), 0, 0, kBitmapWholePicture, 0},
         {"portion over 10000 pixels", picture(200, 60), 0, 0, 60, 170},
@@ -178,6 +174,49 @@ TEST_F(BitmapImport, RefusalsDrawNothingAndKeepThePalette) {
         BitmapToBuf((dir + "none.bmp").c_str(), buf, pal, 0, 0, 0, kBitmapWholePicture, 0);
     EXPECT_FALSE(missing.ok);
     EXPECT_FALSE(missing.reason.empty());
+}
+
+// An empty area is no error: nothing is drawn, and as no colour was counted
+// the palette flag leaves slots 1..15 at ROM colour 0.
+TEST_F(BitmapImport, EmptyAreasDrawNothingAndRankNoColour) {
+    Bytes good = BuildBmp(Picture(kSixByFour));
+    Bytes noWidth = good;
+    PutLe32(noWidth, 18, 0);
+    Bytes noHeight = good;
+    PutLe32(noHeight, 22, 0);
+    Bytes negativeWidth = good;
+    PutLe32(negativeWidth, 18, 0xFFFFFFFAu);
+    struct Case {
+        const char* name;
+        Bytes file;
+        int32_t top, left, bottom, right;
+    };
+    const Case cases[] = {
+        {"width 0", noWidth, 0, 0, kBitmapWholePicture, 0},
+        {"height 0", noHeight, 0, 0, kBitmapWholePicture, 0},
+        {"negative width", negativeWidth, 0, 0, kBitmapWholePicture, 0},
+        {"a click without a drag", good, 0, 0, 0, 0},
+        {"right on left", good, 1, 2, 3, 2},
+        {"dragged up and to the left", good, 3, 4, 1, 2},
+    };
+    FillBuffer(0x123456);
+    std::vector<unsigned char> before(buf.data, buf.data + buf.width * buf.height * 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int32_t flags : {0, kBitmapPaletteFlag}) {
+            pal = MakePalette(kSlots);
+            pal.colors[0] = 0x0BAD;
+            WriteBytes(path, c.file);
+            IoResult r =
+                BitmapToBuf(path.c_str(), buf, pal, flags, c.top, c.left, c.bottom, c.right);
+            EXPECT_TRUE(r.ok) << r.reason;
+            EXPECT_EQ(std::memcmp(before.data(), buf.data, before.size()), 0);
+            EXPECT_EQ(pal.colors[0], c256to32(pcolor));
+            for (int s = 1; s <= 15; s++) {
+                EXPECT_EQ(pal.colors[s], flags ? 0 : kSlots[s - 1]) << "slot " << s;
+            }
+        }
+    }
 }
 
 TEST_F(BitmapImport, LimitsThemselvesAreAccepted) {

@@ -184,8 +184,13 @@ TEST_F(ScImport, FileWithoutDataMarkerIsRefusedUnchanged) {
     EXPECT_NE(r.reason.find("$Data:"), std::string::npos) << r.reason;
     EXPECT_EQ(TileShown(0, 0), Solid(".."));
 
+    // A marker without a line end at the very end is no data section either.
     WriteText(scPath, "header\n$Data:");
-    EXPECT_EQ(ROMArtViaSCToBuf(romPath.c_str(), scPath.c_str(), buf, pal).tilesDrawn, 0);
+    EXPECT_FALSE(ROMArtViaSCToBuf(romPath.c_str(), scPath.c_str(), buf, pal).ok);
+    WriteText(scPath, "header\n$Data:\n");
+    ScResult empty = ROMArtViaSCToBuf(romPath.c_str(), scPath.c_str(), buf, pal);
+    EXPECT_TRUE(empty.ok) << empty.reason;
+    EXPECT_EQ(empty.tilesDrawn, 0);
 }
 
 TEST_F(ScImport, FilesThatCannotBeOpenedAreNamedInTheReason) {
