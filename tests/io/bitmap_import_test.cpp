@@ -21,6 +21,13 @@ Legend SlotLegend(const palette& p) {
     return l;
 }
 
+// A file and the area to import from it.
+struct FileCase {
+    const char* name;
+    Bytes file;
+    int32_t top, left, bottom, right;
+};
+
 class BitmapImport : public testing::Test {
 protected:
     void SetUp() override {
@@ -139,12 +146,7 @@ TEST_F(BitmapImport, RefusalsDrawNothingAndKeepThePalette) {
     notBm[1] = 'A';
     Bytes hugeOffset = good;
     PutLe32(hugeOffset, 10, 0xFFFFFF00u);
-    struct Case {
-        const char* name;
-        Bytes file;
-        int32_t top, left, bottom, right;
-    };
-    const Case cases[] = {
+    const FileCase cases[] = {
         {"file shorter than its header", shortFile, 0, 0, kBitmapWholePicture, 0},
         {"data offset past the end", hugeOffset, 0, 0, kBitmapWholePicture, 0},
         {"8 bits per pixel", eightBit, 0, 0, kBitmapWholePicture, 0},
@@ -160,7 +162,7 @@ TEST_F(BitmapImport, RefusalsDrawNothingAndKeepThePalette) {
     std::vector<unsigned char> before(buf.data, buf.data + buf.width * buf.height * 4);
     pal.colors[0] = 0x0BAD;
     palette palBefore = pal;
-    for (const Case& c : cases) {
+    for (const FileCase& c : cases) {
         SCOPED_TRACE(c.name);
         WriteBytes(path, c.file);
         IoResult r = BitmapToBuf(path.c_str(), buf, pal, kBitmapPaletteFlag, c.top, c.left,
@@ -186,12 +188,7 @@ TEST_F(BitmapImport, EmptyAreasDrawNothingAndRankNoColour) {
     PutLe32(noHeight, 22, 0);
     Bytes negativeWidth = good;
     PutLe32(negativeWidth, 18, 0xFFFFFFFAu);
-    struct Case {
-        const char* name;
-        Bytes file;
-        int32_t top, left, bottom, right;
-    };
-    const Case cases[] = {
+    const FileCase cases[] = {
         {"width 0", noWidth, 0, 0, kBitmapWholePicture, 0},
         {"height 0", noHeight, 0, 0, kBitmapWholePicture, 0},
         {"negative width", negativeWidth, 0, 0, kBitmapWholePicture, 0},
@@ -201,7 +198,7 @@ TEST_F(BitmapImport, EmptyAreasDrawNothingAndRankNoColour) {
     };
     FillBuffer(0x123456);
     std::vector<unsigned char> before(buf.data, buf.data + buf.width * buf.height * 4);
-    for (const Case& c : cases) {
+    for (const FileCase& c : cases) {
         SCOPED_TRACE(c.name);
         for (int32_t flags : {0, kBitmapPaletteFlag}) {
             pal = MakePalette(kSlots);
