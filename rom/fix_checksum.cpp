@@ -35,9 +35,9 @@ static uint16_t SumWords(const unsigned char* bytes, int32_t n) {
     return static_cast<uint16_t>(((words & 0xFF) << 8) + lows);
 }
 
-// The checksum of a file of length bytes. False when it could not be read
-// to its end; rom_pos and the stream then stand behind what was read.
-static bool SumRom(uint16_t& sum, int32_t length) {
+// The checksum of a file of length bytes; false when it could not be read
+// to its end. Leaves the stream behind what was read.
+static bool SumPieces(uint16_t& sum, int32_t length) {
     sum = 0;
     if (length < 0) return false;
     if (length <= kRomSumStart) return true;
@@ -48,7 +48,6 @@ static bool SumRom(uint16_t& sum, int32_t length) {
     for (int32_t left = length - kRomSumStart; left > 0 && whole;) {
         int32_t want = left < kSumPiece ? left : kSumPiece;
         int32_t got = RomFetch(piece, want);
-        rom_pos += got;
         int32_t even = got & ~1;
         total = static_cast<uint16_t>(total + SumWords(piece, even));
         // The missing low byte of a last half word counts as 0.
@@ -56,22 +55,48 @@ static bool SumRom(uint16_t& sum, int32_t length) {
         whole = got == want;
         left -= got;
     }
-    RomSeek(rom_pos);
     if (!whole) return false;
     sum = total;
     return true;
 }
 
+// The whole file is read as one access at offset 0 that does not advance
+// rom_pos: rom_pos and the stream are left at 0, however far it was read.
+static bool SumRom(uint16_t& sum, int32_t length) {
+    bool whole = SumPieces(sum, length);
+    RomSeek(0);
+    return whole;
+}
+
+// The header fields are accessed at their offset without advancing rom_pos;
+// the stream is sought back there afterwards, so it stands at rom_pos.
+static bool ReadHeaderField(int32_t at, unsigned char* bytes, int32_t n) {
+    if (!RomSeek(at)) return false;
+    bool read = RomFetch(bytes, n) == n;
+    RomSeek(at);
+    return read;
+}
+
+// Writes the field and flushes it; false when it did not reach the file.
+static bool WriteHeaderField(int32_t at, const unsigned char* bytes, int32_t n) {
+    RomBeginWrite();
+    if (!RomSeek(at)) return false;
+    bool written = RomWrite(bytes, n);
+    written = RomEndWrite() && written;
+    RomSeek(at);
+    return written;
+}
+
 static bool ReadHeaderSum(uint16_t& sum) {
     unsigned char word[2];
-    if (!RomSeek(kRomSumOffset) || RomRead(word, 2) < 2) return false;
+    if (!ReadHeaderField(kRomSumOffset, word, 2)) return false;
     sum = static_cast<uint16_t>(GetBE16(word));
     return true;
 }
 
 static bool ReadHeaderEnd(int32_t& end) {
     unsigned char word[4];
-    if (!RomSeek(kRomEndOffset) || RomRead(word, 4) < 4) return false;
+    if (!ReadHeaderField(kRomEndOffset, word, 4)) return false;
     end = GetBE32(word);
     return true;
 }
@@ -79,10 +104,7 @@ static bool ReadHeaderEnd(int32_t& end) {
 static bool WriteHeaderEnd(int32_t end) {
     unsigned char word[4];
     PutBE32(word, end);
-    RomBeginWrite();
-    if (!RomSeek(kRomEndOffset)) return false;
-    bool written = RomWrite(word, 4);
-    return RomEndWrite() && written;
+    return WriteHeaderField(kRomEndOffset, word, 4);
 }
 
 uint16_t CalcCheckSum() {
@@ -100,10 +122,7 @@ uint16_t GetRomSum() {
 bool FixRomSum(uint16_t sum) {
     unsigned char word[2];
     PutBE16(word, sum);
-    RomBeginWrite();
-    if (!RomSeek(kRomSumOffset)) return false;
-    bool written = RomWrite(word, 2);
-    return RomEndWrite() && written;
+    return WriteHeaderField(kRomSumOffset, word, 2);
 }
 
 void CheckRomSum(RomSumAsk ask, RomSumTell tell) {
@@ -129,6 +148,8 @@ void CheckRomSum(RomSumAsk ask, RomSumTell tell) {
     bool fixed = FixRomSum(computed);
     uint16_t readBack = 0;
     fixed = ReadHeaderSum(readBack) && readBack == computed && fixed;
-    fixed = WriteHeaderEnd(size) && fixed;
     if (!fixed) tell(kRomSumNotFixed, kRomSumCaption);
+    // The end address is written whatever became of the checksum; the user
+    // hears of a failed repair once.
+    if (!WriteHeaderEnd(size) && fixed) tell(kRomSumNotFixed, kRomSumCaption);
 }

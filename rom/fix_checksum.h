@@ -16,8 +16,10 @@ inline constexpr char kRomSumQuestion[] =
 inline constexpr char kRomSumNotFixed[] = "The checksum was not fixed...";
 
 // Sum of the 16-bit words from 0x200 to the end of the file, modulo 65536.
+// Leaves rom_pos at 0.
 uint16_t CalcCheckSum();
-// The checksum stored in the header.
+// The checksum stored in the header. Neither this nor FixRomSum advances
+// rom_pos past the field: both leave it at kRomSumOffset.
 uint16_t GetRomSum();
 // Stores sum in the header and flushes it; false when it did not reach the file.
 bool FixRomSum(uint16_t sum);
@@ -28,4 +30,5 @@ using RomSumTell = void (*)(const char* text, const char* caption);
 
 // The exit check: when the header's checksum or end address differs from
 // the file, asks whether to repair both, and tells when the repair failed.
+// Leaves rom_pos at kRomEndOffset once it has read the header.
 void CheckRomSum(RomSumAsk ask, RomSumTell tell);

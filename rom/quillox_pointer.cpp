@@ -1,6 +1,7 @@
 #include "rom/quillox_pointer.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "app/main.h"
 #include "rom/rom_file.h"
@@ -15,16 +16,11 @@ static int32_t OffsetToWord(int32_t offset) {
     return static_cast<int32_t>(static_cast<uint32_t>(offset) + static_cast<uint32_t>(kRomBase));
 }
 
-// Fills p's entries from the got bytes of words; answers how many of the
+// Fills p's entries from the words of a table; answers how many of the
 // bytes the table takes, which is where reading it word by word stops.
-static int32_t TakeEntries(pointer& p, const unsigned char* words, int32_t got) {
+static int32_t TakeEntries(pointer& p, const unsigned char* words) {
     for (int i = 0; i < kMaxTableEntries; i++) {
         int32_t at = 4 * i;
-        // A table cut off by the end of the file ends there.
-        if (got - at < 4) {
-            p.entries[i] = 0;
-            return got;
-        }
         int32_t value = GetBE32(words + at);
         if (value == -1) {
             p.entries[i] = i == 0 ? -1 : p.entries[0];
@@ -49,7 +45,12 @@ void InitPointer(pointer& p, int32_t offset) {
     if (!RomSeek(p.address)) return;
     unsigned char words[4 * kMaxTableEntries];
     int32_t got = RomFetch(words, sizeof words);
-    RomSeek(p.address + TakeEntries(p, words, got));
+    // Words are read without asking whether the read succeeded: bytes the
+    // file does not hold (its end, a failed read) stay the record's cleared
+    // 0 bytes, so a word cut off by the end keeps its first bytes and reads
+    // as a plain entry unless its top byte ends the table.
+    std::memset(words + got, 0, sizeof words - static_cast<size_t>(got));
+    RomSeek(p.address + TakeEntries(p, words));
 }
 
 bool WritePointer(pointer& p, int32_t index) {

@@ -242,3 +242,32 @@ TEST_F(WriteFaultTest, AFailedSaveLeavesTheFrameWhereItWasReadFrom) {
         EXPECT_EQ(Slice(ReadFileBytes(rom.path), 0, kImageSize), image.bytes) << Name(call);
     }
 }
+
+namespace {
+
+// What the file's end address held when the user was told of a failed repair.
+const char* toldPath = nullptr;
+std::vector<uint8_t> endWhenTold;
+
+void NoteEndAddress(const char*, const char*) {
+    notices++;
+    endWhenTold = Slice(ReadFileBytes(toldPath), kRomEndOffset, 4);
+}
+
+}  // namespace
+
+// A checksum that did not reach the file is told before the end address is
+// written, and the end address is written all the same.
+TEST_F(WriteFaultTest, AFailedChecksumIsToldBeforeTheEndAddressIsWritten) {
+    Reopen();
+    toldPath = rom.path.c_str();
+    notices = 0;
+    ArmStdioFault(StdioCall::Write, 1, false);
+    CheckRomSum(SayYes, NoteEndAddress);
+    DisarmStdioFaults();
+    ASSERT_EQ(notices, 1);
+    EXPECT_EQ(endWhenTold, Slice(image.bytes, kRomEndOffset, 4));
+    std::vector<uint8_t> after = ReadFileBytes(rom.path);
+    EXPECT_EQ(Slice(after, kRomSumOffset, 2), Slice(image.bytes, kRomSumOffset, 2));
+    EXPECT_EQ(Slice(after, kRomEndOffset, 4), (std::vector<uint8_t>{0x00, 0x00, 0x2F, 0xFF}));
+}

@@ -59,7 +59,8 @@ TEST_F(OpenRomTest, GroupsZeroAndSixteenListTheSameFrames) {
 
 TEST_F(OpenRomTest, SecondRomReplacesEveryTableAndTheCurrentFrame) {
     Open(MakeGroupImage(5));
-    pointers[3].entries[7] = 1234;
+    // Behind the 129 entries any table can fill: only clearing sets it to 0.
+    pointers[3].entries[200] = 1234;
     TempFile second;
     RomImage other = MakeGroupImage(9);
     SetBE32(other, kTable0 + 4, 0xFF000000);
@@ -67,7 +68,7 @@ TEST_F(OpenRomTest, SecondRomReplacesEveryTableAndTheCurrentFrame) {
 
     ASSERT_TRUE(OpenRom(second.path.c_str()));
     EXPECT_EQ(pointers[0].entries[1], 0);
-    EXPECT_EQ(pointers[3].entries[7], 0) << "records are cleared before reading";
+    EXPECT_EQ(pointers[3].entries[200], 0) << "records are cleared before reading";
     EXPECT_EQ(palettes[0].colors[1], 0x0109);
     EXPECT_EQ(curArt.spans[0].pixels[0], 9);
 }

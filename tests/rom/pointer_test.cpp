@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 
 #include "open_image.h"
@@ -11,13 +12,21 @@ constexpr uint32_t kBase = 0x02000000;
 // so a reader that goes too far shows it.
 constexpr uint8_t kFill = 0x11;
 constexpr int32_t kFillEntry = 0x11111111 - 0x02000000;
+// A word the file no longer holds reads as 0, an entry of 0 - 0x02000000.
+constexpr int32_t kMissingEntry = -0x02000000;
 
 struct TableCase {
     const char* name;
-    std::vector<uint32_t> words;   // stored at kTable onwards
+    std::vector<uint32_t> words;   // stored at kTable onwards, cut at imageSize
     std::vector<int32_t> entries;  // expected; every later entry is 0
     size_t imageSize = 0x1000;
 };
+
+// entries followed by missing ones up to entry 128.
+std::vector<int32_t> MissingTo128(std::vector<int32_t> entries) {
+    entries.resize(129, kMissingEntry);
+    return entries;
+}
 
 std::vector<TableCase> TableCases() {
     std::vector<TableCase> cases = {
@@ -40,8 +49,17 @@ std::vector<TableCase> TableCases() {
          {0x800, -0x01000000}},
         {"TableCutOffByTheEndOfTheFile",
          {kBase + 0x800, kBase + 0x900},
-         {0x800, 0x900},
+         MissingTo128({0x800, 0x900}),
          kTable + 8},
+        {"WordCutInHalfByTheEndOfTheFile",
+         {kBase + 0x800, 0x12345678},
+         MissingTo128({0x800, 0x12340000 - 0x02000000}),
+         kTable + 6},
+        {"CutAllOnesWordIsAnEndWord", {kBase + 0x800, 0xFFFFFFFF}, {0x800}, kTable + 7},
+        {"MissingWordsEndWhereFrameZeroBegins",
+         {kBase + kTable + 12},
+         {kTable + 12, kMissingEntry, kMissingEntry},
+         kTable + 4},
     };
     TableCase cap{"StopsAfter129Entries", {kBase + 0x800}, {0x800}};
     cap.entries.resize(129, kFillEntry);
@@ -62,8 +80,9 @@ class TableRules : public RomTest, public testing::WithParamInterface<TableCase>
 
 TEST_P(TableRules, ReadsTheEntriesTheRulesGive) {
     const TableCase& c = GetParam();
-    RomImage image = MakeRomImage(c.imageSize, kFill);
+    RomImage image = MakeRomImage(std::max(c.imageSize, kTable + 4 * c.words.size()), kFill);
     for (size_t k = 0; k < c.words.size(); k++) SetBE32(image, kTable + 4 * k, c.words[k]);
+    image.bytes.resize(c.imageSize);
     Open(image);
 
     auto p = std::make_unique<pointer>();

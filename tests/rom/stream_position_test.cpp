@@ -41,9 +41,11 @@ std::vector<TableCase> TableCases() {
         {"FrameZeroFollows", 0x1000, {kBase + kAt + 8, kBase + 0x900}, kAt, kAt + 8},
         {"CopiesOfEntryZero", 0x1000, {0xFFFFFFFF, 0xFFFFFFFF, 0xFF000000}, kAt, kAt + 12},
         {"All129Entries", 0x1000, full, kAt, kAt + 516},
-        {"FileEndsInsideAWord", kAt + 10, {kBase + 0x800, kBase + 0x900}, kAt, kAt + 10},
-        {"FileEndsAfterAWord", kAt + 8, {kBase + 0x800, kBase + 0x900}, kAt, kAt + 8},
-        {"TableBeyondTheFile", kAt, {}, kAt + 0x40, kAt + 0x40},
+        // Words behind the end of the file are read all the same, as 0.
+        {"FileEndsInsideAWord", kAt + 10, {kBase + 0x800, kBase + 0x900}, kAt, kAt + 516},
+        {"FileEndsAfterAWord", kAt + 8, {kBase + 0x800, kBase + 0x900}, kAt, kAt + 516},
+        {"TableBeyondTheFile", kAt, {}, kAt + 0x40, kAt + 0x40 + 516},
+        {"MissingWordsReachFrameZero", kAt + 4, {kBase + kAt + 12}, kAt, kAt + 12},
     };
 }
 
@@ -181,14 +183,34 @@ void TellNothing(const char*, const char*) {}
 
 }  // namespace
 
-TEST_F(StreamPositionTest, ChecksumReadersEndAtTheirLastField) {
+// The header fields are accessed without advancing rom_pos and the whole
+// file is read from offset 0, so each leaves rom_pos where its access began.
+TEST_F(StreamPositionTest, ChecksumAccessesLeaveRomPosWhereTheyBegan) {
+    const struct {
+        const char* name;
+        void (*access)();
+        int32_t pos;
+    } cases[] = {
+        {"CalcCheckSum", [] { CalcCheckSum(); }, 0},
+        {"GetRomSum", [] { GetRomSum(); }, kRomSumOffset},
+        {"FixRomSum", [] { FixRomSum(0x1234); }, kRomSumOffset},
+    };
+    for (size_t size : {0x180, 0x200, 0x9001}) {
+        for (const auto& c : cases) {
+            Open(MakeRomImage(size, kFill));
+            rom_pos = 0x40;
+            std::fseek(ROM, 0x40, SEEK_SET);
+            c.access();
+            ExpectAt(c.pos, std::string(c.name) + ", file of " + std::to_string(size) + " bytes");
+        }
+    }
+}
+
+TEST_F(StreamPositionTest, ExitCheckEndsAtTheEndAddress) {
     RomImage image = MakeRomImage(0x9001, kFill);
     SetBE32(image, kRomEndOffset, 0x9000);
     Open(image);
     uint16_t sum = CalcCheckSum();
-    ExpectAt(0x9001, "CalcCheckSum");
-    GetRomSum();
-    ExpectAt(kRomSumOffset + 2, "GetRomSum");
     rom_pos = 0x300;
     EXPECT_EQ(lof(), 0x9001);
     ExpectAt(0x300, "lof");
@@ -198,22 +220,17 @@ TEST_F(StreamPositionTest, ChecksumReadersEndAtTheirLastField) {
     asked = 0;
     CheckRomSum(AnswerNo, TellNothing);
     EXPECT_EQ(asked, 0);
-    ExpectAt(kRomEndOffset + 4, "CheckRomSum, header right");
+    ExpectAt(kRomEndOffset, "CheckRomSum, header right");
 
     SetBE16(image, kRomSumOffset, static_cast<uint16_t>(sum + 1));
     Open(image);
     CheckRomSum(AnswerNo, TellNothing);
     EXPECT_EQ(asked, 1);
-    ExpectAt(kRomEndOffset + 4, "CheckRomSum, answered No");
+    ExpectAt(kRomEndOffset, "CheckRomSum, answered No");
     CheckRomSum(AnswerYes, TellNothing);
-    ExpectAt(kRomEndOffset + 4, "CheckRomSum, repaired");
-}
-
-TEST_F(StreamPositionTest, ChecksumOfAShortFileLeavesRomPosAlone) {
-    Open(MakeRomImage(0x180, kFill));
-    rom_pos = 0x40;
-    EXPECT_EQ(CalcCheckSum(), 0);
-    ExpectAt(0x40, "file of 0x180 bytes");
+    ExpectAt(kRomEndOffset, "CheckRomSum, repaired");
+    // The stream stands where rom_pos says: the next reader finds its bytes.
+    EXPECT_EQ(GetRomSum(), sum);
 }
 
 // Several megabytes, odd in length: the sum over every piece the reader
@@ -228,5 +245,5 @@ TEST_F(StreamPositionTest, ChecksumOfALargeOddFileMatchesWordByWord) {
     }
     Open(image);
     EXPECT_EQ(CalcCheckSum(), expected);
-    ExpectAt(static_cast<int32_t>(image.bytes.size()), "CalcCheckSum");
+    ExpectAt(0, "CalcCheckSum");
 }

@@ -82,17 +82,32 @@ TEST_F(WriteFailureTest, EveryWriterReportsBytesThatDidNotReachTheFile) {
     EXPECT_EQ(FileBytes(), image.bytes);
 }
 
-TEST_F(WriteFailureTest, FailedRepairOfTheHeaderIsTold) {
-    RomImage image = MakeRomImage(0x2000, 0x11);
-    Open(image);
-    EXPECT_EXIT(
-        {
-            LimitFileSize(kLimit);
-            CheckRomSum(YesPlease, CountNotice);
-            _exit(notices == 1 ? 0 : 1);
-        },
-        testing::ExitedWithCode(0), "");
-    EXPECT_EQ(FileBytes(), image.bytes);
+// The user hears once of a failed repair, whichever of the two fields did
+// not reach the file; the field that did is repaired.
+TEST_F(WriteFailureTest, FailedRepairOfTheHeaderIsToldOnce) {
+    const struct {
+        const char* name;
+        rlim_t limit;
+        bool sumWritten;
+    } cases[] = {
+        {"NeitherField", kLimit, false},
+        {"OnlyTheEndAddress", kRomEndOffset - 4, true},
+    };
+    for (const auto& c : cases) {
+        RomImage image = MakeRomImage(0x2000, 0x11);
+        Open(image);
+        EXPECT_EXIT(
+            {
+                LimitFileSize(c.limit);
+                CheckRomSum(YesPlease, CountNotice);
+                _exit(notices == 1 ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "")
+            << c.name;
+        // 0xF00 words of 0x1111 from 0x200 on.
+        if (c.sumWritten) SetBE16(image, kRomSumOffset, 0xFF00);
+        EXPECT_EQ(FileBytes(), image.bytes) << c.name;
+    }
 }
 
 #endif

@@ -82,8 +82,10 @@ size_t StoredBytes(const art& a) {
 std::vector<int32_t> TableEntries(const RomBytes& rom, int32_t address) {
     std::vector<int32_t> entries;
     int64_t at = address;
-    while (entries.size() < 129 && Holds(rom, at, 4)) {
-        const uint32_t word = GetBE32(rom, at);
+    while (entries.size() < 129) {
+        // Bytes behind the end of the file read as 0.
+        uint32_t word = 0;
+        for (int k = 0; k < 4; ++k) word = word << 8 | (Holds(rom, at + k, 1) ? rom[at + k] : 0u);
         at += 4;
         if (word == 0xFFFFFFFF) {
             entries.push_back(entries.empty() ? -1 : entries[0]);
