@@ -8,6 +8,7 @@
 #include "res/resource.h"
 #include "ui/dlg_files.h"
 #include "ui/dlg_main.h"
+#include "ui/main_rom.h"
 
 char bi_filename[260] = "";
 HBITMAP it = nullptr;
@@ -103,36 +104,54 @@ bool ReadPicture(HWND hDlg, HBITMAP picture, int32_t width, int32_t height, std:
     return true;
 }
 
-// False when no file was chosen. A file that cannot be shown is reported
-// and changes nothing.
-bool Browse(HWND hDlg) {
-    std::string path = OpenFileBox("Import a Bitmap File", "Bitmap Files\0*.bmp\0All Files\0*.*\0");
-    if (path.empty() || path.size() >= sizeof bi_filename) return false;
+// Drops the picture shown, so the selector shows the bare backdrop; the
+// handle is cleared with the release, so no paint can reach a freed one.
+void DropPicture() {
+    if (it) DeleteObject(it);
+    it = nullptr;
+    std::vector<unsigned char>().swap(nbts);
+}
+
+// Loads the chosen file into the preview; false, with the reason, when the
+// platform cannot show it.
+bool LoadPreview(HWND hDlg, const char* path, std::string& reason) {
     auto picture = static_cast<HBITMAP>(
-        LoadImageA(GetModuleHandleA(nullptr), path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+        LoadImageA(GetModuleHandleA(nullptr), path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
     if (!picture) {
-        ShowFileError(hDlg, "The bitmap could not be loaded.", path.c_str(),
-                      LastErrorText().c_str());
-        return true;
+        reason = LastErrorText();
+        return false;
     }
     BITMAP info = {};
     if (!GetObjectA(picture, sizeof info, &info)) {
         DeleteObject(picture);
-        ShowFileError(hDlg, "The bitmap could not be loaded.", path.c_str(),
-                      "its size could not be read");
-        return true;
+        reason = "its size could not be read";
+        return false;
     }
-    std::string reason;
     if (!ReadPicture(hDlg, picture, info.bmWidth, info.bmHeight, reason)) {
         DeleteObject(picture);
-        ShowFileError(hDlg, "The bitmap could not be loaded.", path.c_str(), reason.c_str());
-        return true;
+        return false;
     }
     if (it) DeleteObject(it);
     it = picture;
     ciw = info.bmWidth;
     cih = info.bmHeight;
+    return true;
+}
+
+// False when no file was chosen. The chosen file is the one OK imports,
+// whether or not it can be previewed: one that cannot is reported and
+// leaves the selector without a picture.
+bool Browse(HWND hDlg) {
+    std::string path = OpenFileBox("Import a Bitmap File", "Bitmap Files\0*.bmp\0All Files\0*.*\0");
+    if (path.empty() || path.size() >= sizeof bi_filename) return false;
     strcpy(bi_filename, path.c_str());
+    std::string reason;
+    if (!LoadPreview(hDlg, bi_filename, reason)) {
+        DropPicture();
+        ciw = cih = 0;
+        Repaint(hDlg);
+        ShowFileError(hDlg, "The bitmap could not be loaded.", bi_filename, reason.c_str());
+    }
     SetDlgItemTextA(hDlg, IDC_BI_FILENAME, bi_filename);
     return true;
 }
@@ -163,8 +182,8 @@ void Accept(HWND hDlg) {
     if (cip && MessageBoxA(hDlg, "Write palette to actual ROM?", "Question",
                            MB_YESNO | MB_ICONQUESTION) == IDYES) {
         if (!WritePalette(palettes[pl1Sel])) {
-            ShowFileError(hDlg, "The palette could not be written to the ROM.",
-                          "the open ROM image", "the bytes did not reach the file");
+            ShowFileError(hDlg, "The palette could not be written to the ROM.", RomPath(),
+                          "the bytes did not reach the file");
         }
     }
     EndDialog(hDlg, 0);
@@ -279,12 +298,12 @@ void OnPaint(HWND hDlg) {
     EndPaint(hDlg, &ps);
 }
 
-// The mouse position in screen pixels from the picture's top-left at the
-// current zoom, snapped down to whole picture pixels. The position is the
-// message's own, measured from the selector's outer (border) corner.
-void TrackMouse(HWND hDlg, LPARAM lParam, int32_t extra) {
-    POINT at = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-    ClientToScreen(hDlg, &at);
+// The cursor in screen pixels from the picture's top-left at the current
+// zoom, snapped down to whole picture pixels. The cursor is measured from
+// the selector's outer (border) corner.
+void TrackMouse(HWND hDlg, int32_t extra) {
+    POINT at = {};
+    GetCursorPos(&at);
     RECT outer = {};
     GetWindowRect(GetDlgItem(hDlg, IDC_BI_VIEW), &outer);
     mousex = at.x - outer.left + scrx * scrm + extra;
@@ -293,11 +312,11 @@ void TrackMouse(HWND hDlg, LPARAM lParam, int32_t extra) {
     mousey -= mousey % scrm;
 }
 
-INT_PTR OnButtonDown(HWND hDlg, LPARAM lParam) {
+INT_PTR OnButtonDown(HWND hDlg) {
     mousedown = 1;
     if (!cipo) return TRUE;
     rectt = rectb = rectl = rectr = 0;
-    TrackMouse(hDlg, lParam, 0);
+    TrackMouse(hDlg, 0);
     rectt = mousey / scrm;
     rectl = mousex / scrm;
     Repaint(hDlg);
@@ -305,36 +324,35 @@ INT_PTR OnButtonDown(HWND hDlg, LPARAM lParam) {
 }
 
 // The corner follows one picture pixel beyond the pixel under the cursor.
-INT_PTR OnMouseMove(HWND hDlg, LPARAM lParam) {
+INT_PTR OnMouseMove(HWND hDlg) {
     if (mousedown != 1 || !cipo) return TRUE;
-    TrackMouse(hDlg, lParam, scrm);
+    TrackMouse(hDlg, scrm);
     rectb = mousey / scrm;
     rectr = mousex / scrm;
     Repaint(hDlg);
     return TRUE;
 }
 
+// Opening sets the icon and starts with both boxes unchecked; the file
+// field stays empty until a Browse.
 INT_PTR OnInit(HWND hDlg) {
     HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_QUILLOX));
     SendMessageA(hDlg, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     cip = false;
     cipo = false;
-    SetDlgItemTextA(hDlg, IDC_BI_FILENAME, bi_filename);
     return TRUE;
 }
 
 // Closing drops the picture; the path and the other settings stay.
 INT_PTR OnClose(HWND hDlg) {
-    if (it) DeleteObject(it);
-    it = nullptr;
-    std::vector<unsigned char>().swap(nbts);
+    DropPicture();
     EndDialog(hDlg, 0);
     return TRUE;
 }
 
 }  // namespace
 
-INT_PTR CALLBACK BI_DLG_Func(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK BI_DLG_Func(HWND hDlg, UINT msg, WPARAM wParam, LPARAM /*lParam*/) {
     switch (msg) {
         case WM_INITDIALOG:
             return OnInit(hDlg);
@@ -346,9 +364,9 @@ INT_PTR CALLBACK BI_DLG_Func(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) 
         case WM_CLOSE:
             return OnClose(hDlg);
         case WM_LBUTTONDOWN:
-            return OnButtonDown(hDlg, lParam);
+            return OnButtonDown(hDlg);
         case WM_MOUSEMOVE:
-            return OnMouseMove(hDlg, lParam);
+            return OnMouseMove(hDlg);
         case WM_LBUTTONUP:
             mousedown = 0;
             return TRUE;

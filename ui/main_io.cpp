@@ -88,6 +88,8 @@ void ExportPixelsCmd(HWND hDlg) {
     }
 }
 
+// Unreadable lines and tiles past the end of the ROM image do not make the
+// import fail, and a successful import shows no box.
 void ImportScCmd(HWND hDlg) {
     char scPath[260];
     char romPath[260];
@@ -104,14 +106,6 @@ void ImportScCmd(HWND hDlg) {
         snprintf(files, sizeof files, "%s\n%s", scPath, romPath);
         ShowFileError(hDlg, "The tiles could not be imported through the SC file.", files,
                       result.reason.c_str());
-    } else if (result.linesSkipped > 0 || result.tilesPastEnd > 0) {
-        char notice[300];
-        snprintf(notice, sizeof notice,
-                 "%d tiles were imported. %d lines of the SC file could not be read and were "
-                 "skipped; %d tiles lie partly or wholly past the end of the ROM image, and "
-                 "their missing bytes are transparent.",
-                 result.tilesDrawn, result.linesSkipped, result.tilesPastEnd);
-        MessageBoxA(hDlg, notice, "Quillox Art Editor", MB_OK | MB_ICONWARNING);
     }
     InvalidateFrameAndColors(hDlg);
 }

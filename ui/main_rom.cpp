@@ -114,7 +114,8 @@ void UpdatePointers(pointer (&tables)[80], HWND hDlg) {
 }
 
 // Every Open starts at group 0, frame 0: that is the frame OpenRom reads,
-// so what is drawn, listed and saved agree.
+// so what is drawn, listed and saved agree. A group row selected before
+// moves to row 0 with it; after the first Open no row is selected.
 void OpenRomCmd(HWND hDlg) {
     const std::string path = OpenFileBox("Load a Quillox Rom", kRomFilter);
     if (path.empty()) return;
@@ -127,6 +128,9 @@ void OpenRomCmd(HWND hDlg) {
     romPath = path;
     pl1Sel = 0;
     pl2Sel = 0;
+    if (SelectedRow(hDlg, IDC_GROUP_LIST) != LB_ERR) {
+        SendDlgItemMessageA(hDlg, IDC_GROUP_LIST, LB_SETCURSEL, 0, 0);
+    }
     RenderCurArt();
     UpdatePointers(pointers, hDlg);
     InvalidateArt(hDlg);

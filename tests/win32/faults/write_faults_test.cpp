@@ -12,6 +12,7 @@
 #include "app/main.h"
 #include "res/resource.h"
 #include "rom/fix_checksum.h"
+#include "support/pix_fixtures.h"
 #include "win32/faults/fault_window.h"
 #include "win32/faults/msvcrt_faults.h"
 #include "win32/soak/frame_reader.h"
@@ -187,6 +188,71 @@ TEST_P(WriteFaults, PaletteSaveChangesOnlyThePaletteAndSaysWhenItFailed) {
             for (int s = 1; s <= 15; ++s) {
                 EXPECT_EQ(BE16(after, size_t(pal.offset) + 2 * (s - 1)), uint16_t(pal.colors[s]))
                     << "a palette save was reported as done but slot " << s << " is not stored";
+            }
+        }
+        if (!hit) break;
+    }
+}
+
+// Presses a button of a box nested in the dialog, then waits until the box
+// is gone and the dialog has either ended or is held by a further box, so
+// the script never meets the dialog in the moment between the two.
+ModalAction PressInside(const HWND* dialog, int id) {
+    return [dialog, id](HWND box) {
+        PressButton(id)(box);
+        for (int tries = 0; tries < 1000; ++tries) {
+            const HWND d = *dialog;
+            const bool boxGone = !IsWindow(box) || !IsWindowVisible(box);
+            const bool dialogDone = !IsWindow(d) || !IsWindowVisible(d) || !IsWindowEnabled(d);
+            if (boxGone && dialogDone) return;
+            Sleep(10);
+        }
+    };
+}
+
+// The bitmap import's "Write palette to actual ROM?" answered Yes: only the
+// palette changes, and a failed write is reported naming the ROM file.
+TEST_P(WriteFaults, BitmapPaletteWriteChangesOnlyThePaletteAndNamesTheRomWhenItFailed) {
+    const std::string rom = Fresh();
+    ASSERT_TRUE(OpenThroughWindow(hMain, rom));
+    const std::string bmp = dir + "\\colours.bmp";
+    HWND dialog = nullptr;
+    auto checkPaletteAndAccept = [&dialog](HWND box) {
+        dialog = box;
+        SendMessageA(GetDlgItem(box, IDC_BI_IMPORT_PALETTE), BM_CLICK, 0, 0);
+        PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    };
+    for (int nth = 1; nth <= kMaxNth; ++nth) {
+        SCOPED_TRACE(Context("bitmap palette write", nth));
+        // Two colours of their own each round, so every write changes the file.
+        const uint32_t level = uint32_t(8 + 8 * nth % 248);
+        BmpPicture picture;
+        picture.rows.assign(2, std::vector<uint32_t>(3, level));
+        picture.rows[1].assign(3, level << 16);
+        WriteBytes(bmp, BuildBmp(picture));
+        const Bytes before = ReadAll(rom);
+        const std::vector<BoxMet> met =
+            Command(hMain, IDC_IMPORT_BITMAP, BN_CLICKED,
+                    {{"Bitmap Importing Options", PostClick(IDC_BI_BROWSE), {}, true},
+                     {"Import a Bitmap File", TypeFileName(bmp)},
+                     {"Bitmap Importing Options", checkPaletteAndAccept, {}, true},
+                     {"Question", Then({Arm(GetParam(), nth), PressInside(&dialog, IDYES)}),
+                      TextHas("Write palette")},
+                     {kEditor, PressInside(&dialog, IDOK), IsMessage}});
+        const bool hit = FaultHit();
+        DisarmFaults();
+        const Bytes after = ReadAll(rom);
+        ASSERT_TRUE(AllExpected(met)) << Describe(met);
+        ASSERT_TRUE(Took(met, 3)) << "the palette question did not come";
+        const palette& pal = palettes[0];
+        EXPECT_EQ(StrayChanges(before, after, {{size_t(pal.offset), 30}}), std::vector<size_t>());
+        const BoxMet* error = ErrorBox(met);
+        if (error) {
+            EXPECT_TRUE(Names(error->text, rom)) << error->text;
+        } else {
+            for (int s = 1; s <= 15; ++s) {
+                EXPECT_EQ(BE16(after, size_t(pal.offset) + 2 * (s - 1)), uint16_t(pal.colors[s]))
+                    << "a palette write was reported as done but slot " << s << " is not stored";
             }
         }
         if (!hit) break;

@@ -36,9 +36,12 @@ std::string WritePicture(const std::string& path, int w, int h, const Painter& p
     return path;
 }
 
+// Placed well inside the 1024 x 768 desktop, so the cursor can reach every
+// point of the portion selector.
 HWND OpenDialog() {
     HWND dlg = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_BITMAP_IMPORT),
                                   MainWindow(), BI_DLG_Func, 0);
+    SetWindowPos(dlg, HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE);
     ShowWindow(dlg, SW_SHOW);
     return dlg;
 }
@@ -69,13 +72,29 @@ uint32_t ShownAt(HWND dlg, int x, int y) {
     return color;
 }
 
-// A mouse message at (dx, dy) from the selector's outer top-left corner.
+// Moves the cursor to the screen point and waits until the display reports
+// it there: until then the old position can still be read.
+void CursorTo(POINT want) {
+    SetCursorPos(want.x, want.y);
+    int steady = 0;
+    for (int tries = 0; tries < 100 && steady < 3; ++tries) {
+        PumpMessages(10);
+        POINT now = {};
+        steady = GetCursorPos(&now) && now.x == want.x && now.y == want.y ? steady + 1 : 0;
+    }
+    if (steady < 3) ADD_FAILURE() << "the cursor did not move to " << want.x << "," << want.y;
+}
+
+// A mouse message with the cursor at (dx, dy) from the selector's outer
+// top-left corner; the dialog reads the cursor, so the message carries no
+// coordinates. Moving the cursor makes the display send a move of its own,
+// so for a button-up the cursor stays where it is: a click without a drag
+// moves nothing.
 void Mouse(HWND dlg, UINT msg, int dx, int dy) {
     RECT outer;
     GetWindowRect(GetDlgItem(dlg, IDC_BI_VIEW), &outer);
-    POINT at = {outer.left + dx, outer.top + dy};
-    ScreenToClient(dlg, &at);
-    SendMessageA(dlg, msg, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    if (msg != WM_LBUTTONUP) CursorTo({outer.left + dx, outer.top + dy});
+    SendMessageA(dlg, msg, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON, 0);
 }
 
 void Check(HWND dlg, int id) {
@@ -257,7 +276,8 @@ TEST_F(BitmapImport, StateOutlivesTheDialogAndClosingDropsOnlyThePicture) {
     ASSERT_EQ(rectr, 11);
 
     // Second opening, through the window's command: same picture, zoom and
-    // portion; the check boxes start unchecked; closed with the close box.
+    // portion; the check boxes start unchecked and the file field empty
+    // (only Browse fills it); closed with the close box.
     struct Seen {
         std::string file;
         bool paletteChecked = true, portionChecked = true;
@@ -276,7 +296,8 @@ TEST_F(BitmapImport, StateOutlivesTheDialogAndClosingDropsOnlyThePicture) {
         };
     };
     EXPECT_TRUE(RunCommand(MainWindow(), IDC_IMPORT_BITMAP, {{kDialog, look(second)}}));
-    EXPECT_EQ(second.file, path);
+    EXPECT_EQ(second.file, "");
+    EXPECT_STREQ(bi_filename, path.c_str());
     EXPECT_FALSE(second.paletteChecked);
     EXPECT_FALSE(second.portionChecked);
     EXPECT_EQ(second.shown, Pattern(20, 8));
@@ -287,7 +308,7 @@ TEST_F(BitmapImport, StateOutlivesTheDialogAndClosingDropsOnlyThePicture) {
     // After the close box no picture is shown, but OK still imports the
     // file (the whole of it, "Import Portion" being unchecked).
     EXPECT_TRUE(RunCommand(MainWindow(), IDC_IMPORT_BITMAP, {{kDialog, look(third)}}));
-    EXPECT_EQ(third.file, path);
+    EXPECT_EQ(third.file, "");
     EXPECT_EQ(third.shown, kGrey);
     EXPECT_TRUE(RunCommand(MainWindow(), IDC_IMPORT_BITMAP, {{kDialog, PostClick(IDOK)}}));
     EXPECT_EQ(rectb, -20);
@@ -295,44 +316,130 @@ TEST_F(BitmapImport, StateOutlivesTheDialogAndClosingDropsOnlyThePicture) {
     EXPECT_EQ(ArtPixel(0, 0), Pattern(0, 0));
 }
 
-TEST_F(BitmapImport, RefusedPicturesChangeNothing) {
-    dlg = OpenDialog();
-    std::string good = WritePicture(dir + "\\good.bmp", 30, 20, Pattern);
-    Browse(dlg, good);
-    fbuf.SetPixel(0, 0, 0x123456);
-    palette before = palettes[0];
+// A 24-bit BMP whose info header claims a size no header has: the import
+// reads it, the platform's loader does not.
+std::string WriteUnpreviewable(const std::string& path, int w, int h, const Painter& paint) {
+    BmpPicture bmp;
+    bmp.rows.assign(h, std::vector<uint32_t>(w));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) bmp.rows[y][x] = paint(x, y);
+    }
+    Bytes bytes = BuildBmp(bmp);
+    PutLe32(bytes, 14, 2);
+    WriteBytes(path, bytes);
+    return path;
+}
 
-    // Not a bitmap at all: the preview keeps the picture it had.
-    std::string junk = dir + "\\junk.bmp";
-    WriteText(junk, "not a picture");
+uint32_t Reversed(int x, int y) {
+    return Pattern(15 - x, y);
+}
+
+TEST_F(BitmapImport, AFileThatCannotBePreviewedIsStillTheOneImported) {
+    dlg = OpenDialog();
+    Browse(dlg, WritePicture(dir + "\\good.bmp", 30, 20, Pattern));
+    ResetView(dlg);
+    ASSERT_EQ(ShownAt(dlg, 0, 0), Pattern(0, 0));
+
+    std::string odd = WriteUnpreviewable(dir + "\\odd.bmp", 12, 6, Reversed);
     std::vector<ModalSeen> seen;
     EXPECT_TRUE(RunCommand(dlg, IDC_BI_BROWSE,
-                           {{kBrowse, TypeFileName(junk)}, {kBoxCaption, PressButton(IDOK)}},
-                           &seen));
+                           {{kBrowse, TypeFileName(odd)}, {kBoxCaption, PressButton(IDOK)}}, &seen))
+        << Describe(seen);
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_NE(seen[1].text.find(junk), std::string::npos) << seen[1].text;
-    EXPECT_STREQ(bi_filename, good.c_str());
-    EXPECT_EQ(ciw, 30);
+    EXPECT_NE(seen[1].text.find(odd), std::string::npos) << seen[1].text;
+    EXPECT_STREQ(bi_filename, odd.c_str());
+    char shown[260] = {};
+    GetDlgItemTextA(dlg, IDC_BI_FILENAME, shown, sizeof shown);
+    EXPECT_EQ(odd, shown);
+    EXPECT_EQ(it, nullptr);
+    EXPECT_EQ(ciw, 0);
+    EXPECT_EQ(cih, 0);
+    // The bare backdrop, with no trace of the picture before; zooming and
+    // scrolling over it paint it again.
+    for (auto [x, y] : {std::pair{0, 0}, {59, 39}, {20, 11}, {269, 211}}) {
+        EXPECT_EQ(ShownAt(dlg, x, y), kGrey) << x << "," << y;
+    }
+    Press(dlg, IDC_BI_ZOOM_IN);
+    Press(dlg, IDC_BI_SCROLL_RIGHT, 3);
+    Press(dlg, IDC_BI_SCROLL_DOWN, 3);
+    EXPECT_EQ(scrx, 0);
+    EXPECT_EQ(scry, 0);
+    EXPECT_EQ(ShownAt(dlg, 4, 4), kGrey);
 
-    // An empty portion and a picture over 10000 pixels are refused by OK,
-    // even with "Import Palette": no question, the dialog stays.
+    ASSERT_TRUE(RunCommand(dlg, IDOK, {}));
+    EXPECT_FALSE(IsWindowVisible(dlg));
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 12; ++x) EXPECT_EQ(ArtPixel(x, y), Reversed(x, y)) << x << "," << y;
+    }
+    EXPECT_EQ(ArtPixel(12, 0), pcolor);
+    EXPECT_EQ(ArtPixel(0, 6), pcolor);
+}
+
+// A file that is no bitmap and a picture over 10000 pixels are refused by
+// OK, even with "Import Palette": a box names the file, no question comes,
+// the dialog stays and nothing changes.
+TEST_F(BitmapImport, RefusedPicturesChangeNothing) {
+    dlg = OpenDialog();
+    Browse(dlg, WritePicture(dir + "\\good.bmp", 30, 20, Pattern));
+    fbuf.SetPixel(0, 0, 0x123456);
+    const palette before = palettes[0];
+    const Bytes romBefore = ReadBytes(FixtureRomPath());
+    Check(dlg, IDC_BI_IMPORT_PALETTE);
+    ASSERT_TRUE(cip);
+
+    std::string junk = dir + "\\junk.bmp";
+    WriteText(junk, "not a picture");
+    const std::string big = WritePicture(dir + "\\big.bmp", 101, 100, Pattern);
+    const struct {
+        std::string path;
+        bool previewed;
+    } files[] = {{junk, false}, {big, true}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.path);
+        std::vector<ModalStep> browse = {{kBrowse, TypeFileName(f.path)}};
+        if (!f.previewed) browse.push_back({kBoxCaption, PressButton(IDOK)});
+        std::vector<ModalSeen> seen;
+        EXPECT_TRUE(RunCommand(dlg, IDC_BI_BROWSE, browse, &seen)) << Describe(seen);
+        EXPECT_STREQ(bi_filename, f.path.c_str());
+        EXPECT_TRUE(RunCommand(dlg, IDOK, {{kBoxCaption, PressButton(IDOK)}}, &seen))
+            << Describe(seen);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_NE(seen[0].text.find(f.path), std::string::npos) << seen[0].text;
+        EXPECT_TRUE(IsWindowVisible(dlg));
+        EXPECT_EQ(fbuf.GetPixel(0, 0), 0x123456);
+        EXPECT_EQ(memcmp(before.colors, palettes[0].colors, sizeof before.colors), 0);
+    }
+    EXPECT_EQ(ReadBytes(FixtureRomPath()), romBefore);
+}
+
+// A click without a drag leaves an empty portion: OK clears the frame,
+// imports nothing, and with "Import Palette" sets slots 1 to 15 to ROM
+// colour 0 and asks about the ROM.
+TEST_F(BitmapImport, AnEmptyPortionClearsTheFrameAndAsksAboutTheEmptyPalette) {
+    dlg = OpenDialog();
+    Browse(dlg, WritePicture(dir + "\\good.bmp", 30, 20, Pattern));
+    ResetView(dlg);
+    fbuf.SetPixel(0, 0, 0x123456);
+    const Bytes romBefore = ReadBytes(FixtureRomPath());
     Check(dlg, IDC_BI_IMPORT_PALETTE);
     Check(dlg, IDC_BI_IMPORT_PORTION);
     Mouse(dlg, WM_LBUTTONDOWN, 10, 10);
     Mouse(dlg, WM_LBUTTONUP, 10, 10);
-    EXPECT_TRUE(RunCommand(dlg, IDOK, {{kBoxCaption, PressButton(IDOK)}}, &seen));
-    EXPECT_NE(seen[0].text.find(good), std::string::npos) << seen[0].text;
+    ASSERT_EQ(rectl, 5);
+    ASSERT_EQ(rectr, 0);
 
-    std::string big = WritePicture(dir + "\\big.bmp", 101, 100, Pattern);
-    Browse(dlg, big);
-    Check(dlg, IDC_BI_IMPORT_PORTION);
-    ASSERT_FALSE(cipo);
-    EXPECT_TRUE(RunCommand(dlg, IDOK, {{kBoxCaption, PressButton(IDOK)}}, &seen));
-    EXPECT_NE(seen[0].text.find(big), std::string::npos) << seen[0].text;
-
-    EXPECT_TRUE(IsWindowVisible(dlg));
-    EXPECT_EQ(fbuf.GetPixel(0, 0), 0x123456);
-    EXPECT_EQ(memcmp(before.colors, palettes[0].colors, sizeof before.colors), 0);
+    std::vector<ModalSeen> seen;
+    EXPECT_TRUE(RunCommand(dlg, IDOK, {{"Question", PressButton(IDNO)}}, &seen)) << Describe(seen);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, "Write palette to actual ROM?");
+    EXPECT_FALSE(IsWindowVisible(dlg));
+    int notCleared = 0;
+    for (int y = 0; y < fbuf.height; ++y) {
+        for (int x = 0; x < fbuf.width; ++x) notCleared += uint32_t(fbuf.GetPixel(x, y)) != pcolor;
+    }
+    EXPECT_EQ(notCleared, 0) << "screen pixels of the frame that are not cleared";
+    for (int slot = 1; slot <= 15; ++slot) EXPECT_EQ(palettes[0].colors[slot], 0) << slot;
+    EXPECT_EQ(ReadBytes(FixtureRomPath()), romBefore);
 }
 
 TEST_F(BitmapImport, RecommendationsAndEscapeChangeNothing) {

@@ -237,6 +237,24 @@ TEST_F(IoCommands, ScImportCancelledAtTheSecondChooserImportsNothing) {
     ExpectFramePicture({}, 17, 9);
 }
 
+// A line that is no tile is skipped and a tile partly past the end of the
+// ROM image keeps the bytes it has; neither is a failure, so no box comes.
+TEST_F(IoCommands, ScImportSkippingALineAndPassingTheRomEndShowsNoBox) {
+    ScFixture f =
+        WriteScFixture(dir, std::string(kScText) + "Tile 3 0 0x000040\nTile = 2, 0, 0x000078\n");
+    Bytes rom = ReadBytes(f.rom);
+    rom[0x78] = 0x40;  // (16, 0) slot 4, the last bytes of the image
+    WriteBytes(f.rom, rom);
+    std::vector<ModalSeen> seen;
+    EXPECT_TRUE(RunCommand(hMain, IDC_IMPORT_SC,
+                           {{kChooseSc, TypeFileName(f.sc)}, {kChooseRom, TypeFileName(f.rom)}},
+                           &seen))
+        << Describe(seen);
+    Pixels picture = kScPicture;
+    picture[{16, 0}] = 4;
+    ExpectFramePicture(picture, 33, 9);
+}
+
 TEST_F(IoCommands, ScImportWithoutDataMarkerSaysSoAndDrawsNothing) {
     ScFixture f = WriteScFixture(dir, "Quillox tiles\nTile = 1, 0, 0x000040\n");
     std::vector<ModalSeen> seen;

@@ -90,14 +90,18 @@ TEST_F(RomCommands, WhatsThisButtonsExplainTheLists) {
     EXPECT_EQ(seen[0].text.rfind("This is a list of pointers that point to 1 frame", 0), 0u);
 }
 
+// The group row selected before moves to row 0, the group shown.
 TEST_F(RomCommands, ASecondOpenStartsAgainAtGroup0Frame0) {
-    ClickRow(IDC_GROUP_LIST, 3);
+    ClickRow(IDC_GROUP_LIST, 5);
+    ASSERT_EQ(Rows(IDC_FRAME_LIST), (std::vector<std::string>{"000000"}));
     TempFile second;
     WriteRomImage(FixtureRom(), second);
     Open(second);
     EXPECT_EQ(pl1Sel, 0);
     EXPECT_EQ(pl2Sel, 0);
+    EXPECT_EQ(SelectedRow(IDC_GROUP_LIST), 0);
     EXPECT_EQ(Rows(IDC_FRAME_LIST), (std::vector<std::string>{"0804C4", "0804E0"}));
+    EXPECT_EQ(SelectedRow(IDC_FRAME_LIST), LB_ERR);
     EXPECT_EQ(curArt.offset, int32_t(kFrameA));
     EXPECT_EQ(uint32_t(fbuf.GetPixel(3, 0)), Screen(Group0Color(2)));
 }
