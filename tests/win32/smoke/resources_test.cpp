@@ -343,7 +343,9 @@ TEST(Resources, MenuCaptionsAndOrder) {
             }
             EXPECT_EQ(state & (MF_GRAYED | MF_DISABLED | MF_CHECKED), 0u);
             EXPECT_EQ(MenuText(menu, i), items[i].caption);
-            if (items[i].id > 0) EXPECT_EQ(int(GetMenuItemID(menu, i)), items[i].id);
+            if (items[i].id > 0) {
+                EXPECT_EQ(int(GetMenuItemID(menu, i)), items[i].id);
+            }
         }
     };
     ASSERT_EQ(GetMenuItemCount(bar), int(want.size()));
