@@ -55,11 +55,11 @@ void CheckTables(const std::string& image) {
         const palette& pal = palettes[i];
         FUZZ_CHECK(pal.offset == paldata[i]);
         FUZZ_CHECK(pal.colors[0] == c256to32(pcolor));
-        // Slots that lie inside the file hold its big-endian words.
+        // Slots hold the file's big-endian words, bytes behind its end as 0.
+        auto byteAt = [&](size_t at) { return at < image.size() ? uint8_t(image[at]) : 0; };
         for (int k = 1; k <= 96; k++) {
             size_t at = static_cast<size_t>(pal.offset) + 2 * (k - 1);
-            if (at + 2 > image.size()) break;
-            auto word = static_cast<int16_t>((uint8_t(image[at]) << 8) | uint8_t(image[at + 1]));
+            auto word = static_cast<int16_t>((byteAt(at) << 8) | byteAt(at + 1));
             FUZZ_CHECK(pal.colors[k] == word);
         }
     }

@@ -11,14 +11,15 @@ constexpr int kWrittenSlots = 15;
 void InitPalette(palette& p, int32_t offset) {
     p.offset = offset;
     p.colors[0] = c256to32(pcolor);
+    // Bytes beyond the end of the file read as 0: a slot cut in half keeps
+    // its first byte, later slots are 0. rom_pos moves past all 96 slots.
     unsigned char words[2 * kStoredSlots] = {};
-    RomSeek(p.offset);
-    // Slots beyond the end of the file stay 0.
-    int32_t got = RomRead(words, sizeof words);
+    if (!RomSeek(p.offset)) return;
+    RomFetch(words, sizeof words);
     for (int k = 1; k <= kStoredSlots; k++) {
-        int at = 2 * (k - 1);
-        p.colors[k] = at + 2 <= got ? static_cast<int16_t>(GetBE16(words + at)) : 0;
+        p.colors[k] = static_cast<int16_t>(GetBE16(words + 2 * (k - 1)));
     }
+    RomSeek(p.offset + static_cast<int32_t>(sizeof words));
 }
 
 bool WritePalette(palette& p) {

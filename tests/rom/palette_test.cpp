@@ -89,6 +89,13 @@ TEST_F(PaletteTest, SlotsBeyondTheEndOfTheFileReadAsZero) {
     EXPECT_EQ(p.colors[2], 0x1111);
     EXPECT_EQ(p.colors[3], 0);
     EXPECT_EQ(p.colors[96], 0);
+
+    // A slot cut in half by the end of the file keeps its first byte.
+    Open(MakeRomImage(0x203, 0x11));
+    InitPalette(p, 0x200);
+    EXPECT_EQ(p.colors[1], 0x1111);
+    EXPECT_EQ(p.colors[2], 0x1100);
+    EXPECT_EQ(p.colors[3], 0);
 }
 
 TEST_F(PaletteTest, WritesSlotsOneToFifteenOnly) {

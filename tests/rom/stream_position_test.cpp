@@ -62,11 +62,11 @@ TEST_F(StreamPositionTest, PointerTableEndsWhereItsLastWordWasRead) {
     }
 }
 
-TEST_F(StreamPositionTest, PaletteEndsBehindItsWordsOrAtTheEndOfTheFile) {
+TEST_F(StreamPositionTest, PaletteEndsBehindItsNinetySixWordsWhereverTheFileEnds) {
     const struct {
         size_t imageSize;
         int32_t pos;
-    } cases[] = {{0x400, 0x200 + 192}, {0x200 + 51, 0x200 + 51}, {0x100, 0x200}};
+    } cases[] = {{0x400, 0x200 + 192}, {0x200 + 51, 0x200 + 192}, {0x100, 0x200 + 192}};
     for (const auto& c : cases) {
         Open(MakeRomImage(c.imageSize, kFill));
         palette p{};
