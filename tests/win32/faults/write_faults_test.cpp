@@ -46,6 +46,22 @@ const BoxMet* ErrorBox(const std::vector<BoxMet>& met) {
     return nullptr;
 }
 
+// Group 0's palette write either failed and the error box names the ROM,
+// or every slot it wrote is in the file; nothing else of the ROM changed.
+void ExpectPaletteWriteOutcome(const Bytes& before, const Bytes& after,
+                               const std::vector<BoxMet>& met, const std::string& rom) {
+    const palette& pal = palettes[0];
+    EXPECT_EQ(StrayChanges(before, after, {{size_t(pal.offset), 30}}), std::vector<size_t>());
+    if (const BoxMet* error = ErrorBox(met)) {
+        EXPECT_TRUE(Names(error->text, rom)) << error->text;
+        return;
+    }
+    for (int s = 1; s <= 15; ++s) {
+        EXPECT_EQ(BE16(after, size_t(pal.offset) + 2 * (s - 1)), uint16_t(pal.colors[s]))
+            << "a palette write was reported as done but slot " << s << " is not stored";
+    }
+}
+
 class WindowTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -179,17 +195,7 @@ TEST_P(WriteFaults, PaletteSaveChangesOnlyThePaletteAndSaysWhenItFailed) {
         DisarmFaults();
         const Bytes after = ReadAll(rom);
         ASSERT_TRUE(AllExpected(met)) << Describe(met);
-        const palette& pal = palettes[0];
-        EXPECT_EQ(StrayChanges(before, after, {{size_t(pal.offset), 30}}), std::vector<size_t>());
-        const BoxMet* error = ErrorBox(met);
-        if (error) {
-            EXPECT_TRUE(Names(error->text, rom)) << error->text;
-        } else {
-            for (int s = 1; s <= 15; ++s) {
-                EXPECT_EQ(BE16(after, size_t(pal.offset) + 2 * (s - 1)), uint16_t(pal.colors[s]))
-                    << "a palette save was reported as done but slot " << s << " is not stored";
-            }
-        }
+        ExpectPaletteWriteOutcome(before, after, met, rom);
         if (!hit) break;
     }
 }
@@ -244,17 +250,7 @@ TEST_P(WriteFaults, BitmapPaletteWriteChangesOnlyThePaletteAndNamesTheRomWhenItF
         const Bytes after = ReadAll(rom);
         ASSERT_TRUE(AllExpected(met)) << Describe(met);
         ASSERT_TRUE(Took(met, 3)) << "the palette question did not come";
-        const palette& pal = palettes[0];
-        EXPECT_EQ(StrayChanges(before, after, {{size_t(pal.offset), 30}}), std::vector<size_t>());
-        const BoxMet* error = ErrorBox(met);
-        if (error) {
-            EXPECT_TRUE(Names(error->text, rom)) << error->text;
-        } else {
-            for (int s = 1; s <= 15; ++s) {
-                EXPECT_EQ(BE16(after, size_t(pal.offset) + 2 * (s - 1)), uint16_t(pal.colors[s]))
-                    << "a palette write was reported as done but slot " << s << " is not stored";
-            }
-        }
+        ExpectPaletteWriteOutcome(before, after, met, rom);
         if (!hit) break;
     }
 }
