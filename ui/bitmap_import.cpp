@@ -352,7 +352,7 @@ INT_PTR OnClose(HWND hDlg) {
 
 }  // namespace
 
-INT_PTR CALLBACK BI_DLG_Func(HWND hDlg, UINT msg, WPARAM wParam, LPARAM /*lParam*/) {
+INT_PTR CALLBACK BI_DLG_Func(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
     switch (msg) {
         case WM_INITDIALOG:
             return OnInit(hDlg);
