@@ -72,19 +72,6 @@ uint32_t ShownAt(HWND dlg, int x, int y) {
     return color;
 }
 
-// Moves the cursor to the screen point and waits until the display reports
-// it there: until then the old position can still be read.
-void CursorTo(POINT want) {
-    SetCursorPos(want.x, want.y);
-    int steady = 0;
-    for (int tries = 0; tries < 100 && steady < 3; ++tries) {
-        PumpMessages(10);
-        POINT now = {};
-        steady = GetCursorPos(&now) && now.x == want.x && now.y == want.y ? steady + 1 : 0;
-    }
-    if (steady < 3) ADD_FAILURE() << "the cursor did not move to " << want.x << "," << want.y;
-}
-
 // A mouse message with the cursor at (dx, dy) from the selector's outer
 // top-left corner; the dialog reads the cursor, so the message carries no
 // coordinates. Moving the cursor makes the display send a move of its own,
@@ -93,7 +80,9 @@ void CursorTo(POINT want) {
 void Mouse(HWND dlg, UINT msg, int dx, int dy) {
     RECT outer;
     GetWindowRect(GetDlgItem(dlg, IDC_BI_VIEW), &outer);
-    if (msg != WM_LBUTTONUP) CursorTo({outer.left + dx, outer.top + dy});
+    if (msg != WM_LBUTTONUP && !CursorTo({outer.left + dx, outer.top + dy})) {
+        ADD_FAILURE() << "the cursor did not move to the selector's " << dx << "," << dy;
+    }
     SendMessageA(dlg, msg, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON, 0);
 }
 

@@ -163,16 +163,7 @@ void MainWindowTest::CursorOnCanvas(int dx, int dy) {
     RECT canvas;
     GetWindowRect(GetDlgItem(hMain, IDC_CANVAS), &canvas);
     const POINT want = {canvas.left + dx, canvas.top + dy};
-    SetCursorPos(want.x, want.y);
-    // The display takes the move a moment later and reports it through the
-    // queue; until then the old position can still be read.
-    int steady = 0;
-    for (int tries = 0; tries < 100 && steady < 3; ++tries) {
-        PumpMessages(10);
-        POINT now = {};
-        steady = GetCursorPos(&now) && now.x == want.x && now.y == want.y ? steady + 1 : 0;
-    }
-    if (steady >= 3) return;
+    if (CursorTo(want)) return;
     ADD_FAILURE() << "the cursor did not move to " << want.x << "," << want.y;
 }
 

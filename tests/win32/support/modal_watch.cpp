@@ -248,6 +248,17 @@ void RemoveTree(const std::string& dir) {
     RemoveDirectoryA(dir.c_str());
 }
 
+bool CursorTo(POINT want) {
+    SetCursorPos(want.x, want.y);
+    int steady = 0;
+    for (int tries = 0; tries < 100 && steady < 3; ++tries) {
+        PumpMessages(10);
+        POINT now = {};
+        steady = GetCursorPos(&now) && now.x == want.x && now.y == want.y ? steady + 1 : 0;
+    }
+    return steady >= 3;
+}
+
 void PumpMessages(DWORD ms) {
     auto deadline = Clock::now() + std::chrono::milliseconds(ms);
     MSG msg;

@@ -109,3 +109,7 @@ void RemoveTree(const std::string& dir);
 // paints) for about `ms` milliseconds. A quit message (left behind by a
 // destroyed main window) is dropped: it would end the next modal box.
 void PumpMessages(DWORD ms = 50);
+// Moves the cursor to the screen point and waits until the display reports
+// it there (until then the old position can still be read); false when it
+// never arrived.
+bool CursorTo(POINT want);
