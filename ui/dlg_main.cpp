@@ -76,17 +76,18 @@ constexpr CommandRoute kRoutes[] = {
     {IDM_IMPORT_SC, IDM_IMPORT_SC, kAnyCode, Run<ImportScCmd>, true},
 };
 
-BOOL RouteCommand(HWND hDlg, WPARAM wParam) {
+// A command without a row (the "Clr" button, a notification code that no
+// row answers) does nothing.
+void RouteCommand(HWND hDlg, WPARAM wParam) {
     const int id = LOWORD(wParam);
     const int code = HIWORD(wParam);
     for (const CommandRoute& route : kRoutes) {
         if (id < route.first || id > route.last) continue;
         if (route.code != kAnyCode && route.code != code) continue;
-        if (route.needsRom && !rom_open) return TRUE;
+        if (route.needsRom && !rom_open) return;
         route.handler(hDlg, id);
-        return TRUE;
+        return;
     }
-    return FALSE;
 }
 
 }  // namespace
@@ -100,7 +101,8 @@ INT_PTR CALLBACK MAIN_DLG_Func(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
             PaintMain(hDlg);
             return FALSE;
         case WM_COMMAND:
-            return RouteCommand(hDlg, wParam);
+            RouteCommand(hDlg, wParam);
+            return TRUE;
         case WM_LBUTTONDOWN:
             MouseDown(hDlg);
             return TRUE;

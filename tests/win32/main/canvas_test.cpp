@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "app/main.h"
 #include "res/resource.h"
 #include "ui/dlg_main.h"
@@ -71,6 +74,14 @@ TEST_F(Canvas, DrawingWithTheTransparentColourErases) {
     SendMessageA(hMain, WM_LBUTTONUP, 0, 0);
     ExpectBlock(0, 0, pcolor);
     Command(IDC_DRAW_TRANS);
+    EXPECT_FALSE(transActive);
+}
+
+// "Clr" is a command the window takes and does nothing with.
+TEST_F(Canvas, ClrIsHandledAndChangesNothing) {
+    const std::vector<unsigned char> before(fbuf.data, fbuf.data + fbuf.width * fbuf.height * 4);
+    EXPECT_NE(MAIN_DLG_Func(hMain, WM_COMMAND, MAKEWPARAM(IDC_CLR, BN_CLICKED), 0), 0);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), fbuf.data));
     EXPECT_FALSE(transActive);
 }
 
