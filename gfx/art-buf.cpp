@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "app/main.h"
 #include "gfx/pixel_words.h"
 
 namespace {

@@ -5,6 +5,12 @@
 #include "rom/quillox_art.h"
 #include "rom/quillox_palette.h"
 
+// Magnification of the picture in fbuf, 1..8.
+extern int32_t artMag;
+
+// The colour of the grid lines.
+constexpr uint32_t defgrcol = 0x646464;
+
 // Clears buf and draws every span 0..lastSpan of a, magnified artMag times,
 // art pixel (x, y) at art-column |left| + x, art-row |top| + y. An index
 // outside the 97 palette slots is drawn in slot 0's colour.

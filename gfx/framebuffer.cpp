@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-#include "app/main.h"
+#include "rom/quillox_palette.h"
 #include "gfx/pixel_words.h"
 
 namespace {

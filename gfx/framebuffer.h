@@ -21,6 +21,9 @@ public:
     void Delete();
 };
 
+// The editing buffer, what the canvas shows and the 1:1 preview.
+extern FrameBuffer fbuf, showbuf, prevbuf;
+
 void CopyBuf(FrameBuffer& source, FrameBuffer& target);
 void MagBuf(FrameBuffer& source, int a, FrameBuffer& target, int b);
 void ShiftBuf(FrameBuffer& buf, long dx, long dy);

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/main.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/main.h"
 #include "gfx/art-buf.h"
 #include "rom/misc_funcs.h"
 

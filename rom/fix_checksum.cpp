@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/main.h"
 #include "rom/misc_funcs.h"
 #include "rom/rom_file.h"
 

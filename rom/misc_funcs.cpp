@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/main.h"
+#include "rom/rom_file.h"
 
 int32_t jntohl(int32_t fileValue) {
     uint32_t v = static_cast<uint32_t>(fileValue);

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "app/main.h"
 #include "rom/rom_file.h"
 
 // Coordinates and pixels are single bytes read as -127..128: 0x80 is +128.

@@ -20,6 +20,9 @@ struct art {
     span spans[500];
 };
 
+// The frame being edited.
+extern art curArt;
+
 constexpr int32_t kMaxSpans = 500;
 constexpr int32_t kMaxSpanPixels = 500;
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/main.h"
 #include "rom/rom_file.h"
 
 constexpr int kStoredSlots = 96;

@@ -7,6 +7,12 @@ struct palette {
     int16_t colors[97];
 };
 
+// The palettes of the 80 groups of the open ROM.
+extern palette palettes[80];
+
+// The transparent colour: a buffer pixel of this screen colour is no pixel.
+constexpr uint32_t pcolor = 0xC8C8C8;
+
 // Reads slots 1..96 at offset; slot 0 becomes pcolor as a ROM colour.
 void InitPalette(palette& p, int32_t offset);
 // Writes slots 1..15 at p.offset and flushes them; false when any byte

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/main.h"
 #include "rom/rom_file.h"
 
 // Table words are offsets plus kRomBase; the subtraction wraps like the

@@ -7,6 +7,9 @@ struct pointer {
     int32_t entries[500];
 };
 
+// The tables of the 80 groups of the open ROM.
+extern pointer pointers[80];
+
 // Stored table words are file offsets plus the SH-2 address of the cartridge.
 constexpr int32_t kRomBase = 0x02000000;
 // The reader takes at most this many entries (0..128).

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/main.h"
+#include "rom/quillox_art.h"
+#include "rom/quillox_palette.h"
+#include "rom/quillox_pointer.h"
 
 bool OpenRom(const char* path) {
     if (path == nullptr) return false;

@@ -1,5 +1,16 @@
 #pragma once
 #include <cstdint>
+#include <cstdio>
+
+// The open ROM image and the place of its next access; see RomSeek.
+extern FILE* ROM;
+extern int32_t rom_pos;
+extern bool rom_open;
+
+// The group table: where each of the 80 art groups keeps its pointer table
+// and its palette.
+extern const int32_t pdata[80];
+extern const int32_t paldata[80];
 
 // Opens the file at path for reading and writing ("r+b") and loads every
 // pointer table, every palette and frame 0 of group 0. On failure nothing

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/main.h"
+#include "gfx/framebuffer.h"
+#include "rom/quillox_palette.h"
+#include "ui/canvas_state.h"
 #include "io/import.h"
 #include "res/resource.h"
 #include "ui/dlg_files.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/main.h"
+#include "rom/rom_file.h"
 #include "res/resource.h"
 #include "ui/dlg_about.h"
 #include "ui/main_canvas.h"

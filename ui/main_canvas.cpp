@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/main.h"
+#include "gfx/framebuffer.h"
+#include "rom/quillox_art.h"
+#include "rom/rom_file.h"
+#include "ui/canvas_state.h"
 #include "gfx/art-buf.h"
 #include "res/resource.h"
 #include "rom/quillox_palette.h"

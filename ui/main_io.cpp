@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/main.h"
+#include "gfx/framebuffer.h"
+#include "rom/quillox_palette.h"
 #include "io/export.h"
 #include "io/import.h"
 #include "res/resource.h"

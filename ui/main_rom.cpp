@@ -6,7 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/main.h"
+#include "rom/quillox_palette.h"
+#include "rom/quillox_pointer.h"
 #include "gfx/art-buf.h"
 #include "res/resource.h"
 #include "rom/fix_checksum.h"

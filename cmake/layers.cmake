@@ -1,0 +1,33 @@
+# The portable core as one static library per layer, each linking the layer
+# below it: rom, gfx, io, edit, cli, then the program-wide definitions of
+# app/main.cpp, which every layer refers to and which refer to nothing.
+# edit and cli exist once their folders hold sources; cli/main.cpp is the
+# command-line tool's entry and stays out of the library.
+#
+# quillox_add_core(<name> [OPTIONS <compile options>] [LINK_OPTIONS <...>])
+# defines <name>_rom, <name>_gfx, ... and the interface library <name> that
+# links all of them, so a program links just <name>.
+function(quillox_add_core name)
+  cmake_parse_arguments(C "" "" "OPTIONS;LINK_OPTIONS" ${ARGN})
+  set(below ${name}_state)
+  add_library(${name}_state STATIC ${CMAKE_SOURCE_DIR}/app/main.cpp)
+  set(layers state)
+  foreach(layer rom gfx io edit cli)
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${layer}/*.cpp)
+    list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/cli/main.cpp)
+    if(NOT sources)
+      continue()
+    endif()
+    add_library(${name}_${layer} STATIC ${sources})
+    target_link_libraries(${name}_${layer} PUBLIC ${below})
+    set(below ${name}_${layer})
+    list(APPEND layers ${layer})
+  endforeach()
+  foreach(layer ${layers})
+    target_include_directories(${name}_${layer} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_compile_options(${name}_${layer} PUBLIC ${C_OPTIONS})
+    target_link_options(${name}_${layer} PUBLIC ${C_LINK_OPTIONS})
+  endforeach()
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE ${below})
+endfunction()
