@@ -1,14 +1,17 @@
 #include "rom/misc_funcs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "rom/rom_file.h"
 
+// The value's bytes in file order, read back the other way round.
 int32_t jntohl(int32_t fileValue) {
-    uint32_t v = static_cast<uint32_t>(fileValue);
-    return static_cast<int32_t>((v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) |
-                                (v << 24));
+    unsigned char b[4];
+    PutBE32(b, fileValue);
+    std::reverse(b, b + 4);
+    return GetBE32(b);
 }
 
 int32_t jhtonl(int32_t hostValue) {
@@ -16,7 +19,10 @@ int32_t jhtonl(int32_t hostValue) {
 }
 
 int32_t jntohs(int32_t fileValue) {
-    return ((fileValue & 0xFF) << 8) | ((fileValue >> 8) & 0xFF);
+    unsigned char b[2];
+    PutBE16(b, fileValue);
+    std::swap(b[0], b[1]);
+    return GetBE16(b);
 }
 
 int16_t jhtons(int16_t hostValue) {

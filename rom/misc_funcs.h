@@ -2,8 +2,30 @@
 #include <cstdint>
 #include <string>
 
-// Byte order: every number in the ROM is big-endian. Each function is a pure
-// byte reversal, named after the direction it is used in.
+// Byte order: every number in the ROM is big-endian, read and written with
+// shifts from bytes in file order.
+inline int32_t GetBE16(const unsigned char* b) {
+    return (b[0] << 8) | b[1];
+}
+inline int32_t GetBE32(const unsigned char* b) {
+    return static_cast<int32_t>((uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) |
+                                (uint32_t(b[2]) << 8) | uint32_t(b[3]));
+}
+inline void PutBE16(unsigned char* b, int32_t v) {
+    b[0] = static_cast<unsigned char>(v >> 8);
+    b[1] = static_cast<unsigned char>(v);
+}
+inline void PutBE32(unsigned char* b, int32_t v) {
+    uint32_t u = static_cast<uint32_t>(v);
+    b[0] = static_cast<unsigned char>(u >> 24);
+    b[1] = static_cast<unsigned char>(u >> 16);
+    b[2] = static_cast<unsigned char>(u >> 8);
+    b[3] = static_cast<unsigned char>(u);
+}
+
+// The same for a word whose file bytes were taken into host order as they
+// lie: each function is a pure byte reversal, named after the direction it
+// is used in.
 int32_t jntohl(int32_t fileValue);  // the four bytes reversed
 int32_t jhtonl(int32_t hostValue);  // the four bytes reversed
 int32_t jntohs(int32_t fileValue);  // low two bytes swapped, 0..65535; higher bits ignored

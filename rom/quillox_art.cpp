@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "rom/misc_funcs.h"
 #include "rom/rom_file.h"
 
 // Coordinates and pixels are single bytes read as -127..128: 0x80 is +128.

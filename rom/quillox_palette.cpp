@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "rom/misc_funcs.h"
 #include "rom/rom_file.h"
 
 constexpr int kStoredSlots = 96;

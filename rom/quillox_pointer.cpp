@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "rom/misc_funcs.h"
 #include "rom/rom_file.h"
 
 // Table words are offsets plus kRomBase; the subtraction wraps like the

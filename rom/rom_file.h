@@ -37,22 +37,3 @@ bool RomWrite(const unsigned char* bytes, int32_t n);
 // Ends a write operation: pushes the written bytes to the file. False when
 // any write since the last RomBeginWrite, or the flush itself, failed.
 bool RomEndWrite();
-
-inline int32_t GetBE16(const unsigned char* b) {
-    return (b[0] << 8) | b[1];
-}
-inline int32_t GetBE32(const unsigned char* b) {
-    return static_cast<int32_t>((uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) |
-                                (uint32_t(b[2]) << 8) | uint32_t(b[3]));
-}
-inline void PutBE16(unsigned char* b, int32_t v) {
-    b[0] = static_cast<unsigned char>(v >> 8);
-    b[1] = static_cast<unsigned char>(v);
-}
-inline void PutBE32(unsigned char* b, int32_t v) {
-    uint32_t u = static_cast<uint32_t>(v);
-    b[0] = static_cast<unsigned char>(u >> 24);
-    b[1] = static_cast<unsigned char>(u >> 16);
-    b[2] = static_cast<unsigned char>(u >> 8);
-    b[3] = static_cast<unsigned char>(u);
-}
