@@ -6,7 +6,8 @@
 #
 # quillox_add_core(<name> [OPTIONS <compile options>] [LINK_OPTIONS <...>])
 # defines <name>_rom, <name>_gfx, ... and the interface library <name> that
-# links all of them, so a program links just <name>.
+# links all of them, so a program links just <name>. The io layer links its
+# own build of the PNG library, <name>_lodepng, made with the same options.
 function(quillox_add_core name)
   cmake_parse_arguments(C "" "" "OPTIONS;LINK_OPTIONS" ${ARGN})
   set(below ${name}_state)
@@ -20,6 +21,11 @@ function(quillox_add_core name)
     endif()
     add_library(${name}_${layer} STATIC ${sources})
     target_link_libraries(${name}_${layer} PUBLIC ${below})
+    if(layer STREQUAL "io")
+      quillox_add_lodepng(${name}_lodepng)
+      target_compile_options(${name}_lodepng PRIVATE ${C_OPTIONS})
+      target_link_libraries(${name}_io PUBLIC ${name}_lodepng)
+    endif()
     set(below ${name}_${layer})
     list(APPEND layers ${layer})
   endforeach()

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-
 namespace {
 
 struct Extent {
@@ -38,26 +37,6 @@ std::string ErrnoText(int err) {
     return err != 0 ? std::strerror(err) : "the file could not be written";
 }
 
-// Creates path and writes bytes to it; on any failure the partial file is
-// removed, so a reported failure never leaves a truncated file behind.
-IoResult WriteWholeFile(const char* path, const std::vector<unsigned char>& bytes) {
-    errno = 0;
-    FILE* f = std::fopen(path, "wb");
-    if (f == nullptr) return Refuse(ErrnoText(errno));
-    errno = 0;
-    size_t written = bytes.empty() ? 0 : std::fwrite(bytes.data(), 1, bytes.size(), f);
-    int err = errno;
-    bool good = written == bytes.size() && std::fflush(f) == 0 && !std::ferror(f);
-    if (good) err = 0;
-    if (std::fclose(f) != 0 && good) {
-        good = false;
-        err = errno;
-    }
-    if (good) return IoResult{};
-    std::remove(path);
-    return Refuse(ErrnoText(err));
-}
-
 void PutLe(std::vector<unsigned char>& out, size_t at, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; i++) out[at + i] = static_cast<unsigned char>(value >> (8 * i));
 }
@@ -84,6 +63,24 @@ int RunningSlot(const palette& pal, int32_t pixel, int previous) {
 }
 
 }  // namespace
+
+IoResult WriteWholeFile(const char* path, const std::vector<unsigned char>& bytes) {
+    errno = 0;
+    FILE* f = std::fopen(path, "wb");
+    if (f == nullptr) return Refuse(ErrnoText(errno));
+    errno = 0;
+    size_t written = bytes.empty() ? 0 : std::fwrite(bytes.data(), 1, bytes.size(), f);
+    int err = errno;
+    bool good = written == bytes.size() && std::fflush(f) == 0 && !std::ferror(f);
+    if (good) err = 0;
+    if (std::fclose(f) != 0 && good) {
+        good = false;
+        err = errno;
+    }
+    if (good) return IoResult{};
+    std::remove(path);
+    return Refuse(ErrnoText(err));
+}
 
 IoResult BufToBitmap(const char* path, FrameBuffer& buf) {
     Extent e = OpaqueExtent(buf);

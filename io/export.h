@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "gfx/framebuffer.h"
 #include "io/io_result.h"
 #include "rom/quillox_palette.h"
@@ -19,3 +21,7 @@ IoResult BufToUArt(const char* path, FrameBuffer& buf, palette& pal);
 
 // Writes "TPL", a zero byte and palette slots 0..15 as red, green, blue.
 IoResult PaletteToFile(const char* path, palette& pal);
+
+// Creates path and writes bytes to it; on any failure the partial file is
+// removed, so a reported failure never leaves a truncated file behind.
+IoResult WriteWholeFile(const char* path, const std::vector<unsigned char>& bytes);

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs everything the build and the tests need on Debian 12. Quiet and
-# idempotent: packages already there are not asked for again. Runs as root
-# or through sudo.
+# Installs everything the build and the tests need on Debian 12, then
+# fetches the PNG library into the dependency folder (tools/fetch-lodepng.sh).
+# Quiet and idempotent: packages already there are not asked for again.
+# Runs as root or through sudo.
 set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 packages=(
     git cmake make g++ libgtest-dev libbenchmark-dev clang-format
@@ -11,6 +14,8 @@ packages=(
     wine64 fonts-wine                        # running it
     xvfb xdotool imagemagick x11-utils       # a display, a user, screenshots
 )
+# npm fetches the PNG library; a node installed from elsewhere brings its own.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -18,11 +23,13 @@ for p in "${packages[@]}"; do
         missing+=("$p")
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+    as_root=()
+    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    echo "install-deps: installing ${missing[*]}"
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -qq -o Dpkg::Use-Pty=0 "${missing[@]}" >/dev/null
+fi
 
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
-echo "install-deps: installing ${missing[*]}"
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y -qq -o Dpkg::Use-Pty=0 "${missing[@]}" >/dev/null
+bash "$root/tools/fetch-lodepng.sh"
