@@ -1,0 +1,430 @@
+#include "io/patch.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+const uint8_t kIpsHeader[5] = {'P', 'A', 'T', 'C', 'H'};
+const uint8_t kIpsEnd[3] = {'E', 'O', 'F'};
+constexpr size_t kIpsMaxRecord = 0xFFFF;
+// Changed runs closer than a record header's 5 bytes share one record.
+constexpr size_t kIpsJoinGap = 5;
+// A run of one byte value this long costs less as a run record (8 bytes)
+// than inside a literal record that has to be split around it (5 + 8).
+constexpr size_t kIpsRunWorth = 14;
+
+const uint8_t kBpsHeader[4] = {'B', 'P', 'S', '1'};
+constexpr size_t kBpsFooter = 12;
+enum BpsAction { kSourceRead = 0, kTargetRead = 1, kSourceCopy = 2, kTargetCopy = 3 };
+// Runs shorter than this are cheaper as literal bytes than as an action.
+constexpr size_t kBpsRunWorth = 4;
+
+std::string Hex(uint64_t v) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(v));
+    return text;
+}
+
+void PutBE(PatchBytes& out, uint32_t v, int bytes) {
+    for (int i = bytes - 1; i >= 0; i--) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+uint32_t GetBE(const uint8_t* b, int bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; i++) v = (v << 8) | b[i];
+    return v;
+}
+
+void PutLE32(PatchBytes& out, uint32_t v) {
+    for (int i = 0; i < 4; i++) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+uint32_t GetLE32(const uint8_t* b) {
+    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
+
+bool StartsWith(const PatchBytes& bytes, const uint8_t* magic, size_t n) {
+    return bytes.size() >= n && std::memcmp(bytes.data(), magic, n) == 0;
+}
+
+struct Range {
+    size_t start;
+    size_t end;
+};
+
+// Bytes behind the end of the source differ whatever they hold: the file
+// grows only where a record writes.
+bool Differs(const PatchBytes& source, const PatchBytes& target, size_t i) {
+    return i >= source.size() || source[i] != target[i];
+}
+
+std::vector<Range> ChangedRanges(const PatchBytes& source, const PatchBytes& target) {
+    std::vector<Range> ranges;
+    size_t n = target.size();
+    for (size_t i = 0; i < n;) {
+        if (!Differs(source, target, i)) {
+            i++;
+            continue;
+        }
+        size_t last = i;
+        for (size_t j = i + 1; j < n && j - last <= kIpsJoinGap; j++) {
+            if (Differs(source, target, j)) last = j;
+        }
+        ranges.push_back({i, last + 1});
+        i = last + 1;
+    }
+    return ranges;
+}
+
+size_t RunLength(const PatchBytes& bytes, size_t at, size_t end, size_t cap) {
+    size_t n = 1;
+    while (at + n < end && n < cap && bytes[at + n] == bytes[at]) n++;
+    return n;
+}
+
+void PutIpsRecord(PatchBytes& patch, const PatchBytes& target, size_t at, size_t length, bool run) {
+    PutBE(patch, static_cast<uint32_t>(at), 3);
+    if (run) {
+        PutBE(patch, 0, 2);
+        PutBE(patch, static_cast<uint32_t>(length), 2);
+        patch.push_back(target[at]);
+        return;
+    }
+    PutBE(patch, static_cast<uint32_t>(length), 2);
+    patch.insert(patch.end(), target.begin() + at, target.begin() + at + length);
+}
+
+// Writes the records of one changed range. A record that would leave the
+// next one to start at kIpsEofOffset is made one byte longer or shorter.
+void PutIpsRange(PatchBytes& patch, const PatchBytes& target, Range r) {
+    if (r.start == kIpsEofOffset) r.start--;
+    for (size_t at = r.start; at < r.end;) {
+        size_t length = RunLength(target, at, r.end, kIpsMaxRecord);
+        bool run = length >= kIpsRunWorth;
+        if (!run) {
+            size_t q = at;
+            while (q < r.end && q - at < kIpsMaxRecord) {
+                size_t next = RunLength(target, q, r.end, kIpsMaxRecord);
+                if (next >= kIpsRunWorth) break;
+                q += next;
+            }
+            length = std::min(q - at, kIpsMaxRecord);
+        }
+        if (at + length == kIpsEofOffset && at + length < r.end) {
+            if (!run && length < kIpsMaxRecord) {
+                length++;
+            } else {
+                length--;
+            }
+        }
+        PutIpsRecord(patch, target, at, length, run);
+        at += length;
+    }
+}
+
+}  // namespace
+
+IoResult MakeIps(const PatchBytes& source, const PatchBytes& target, PatchBytes& patch) {
+    patch.clear();
+    std::vector<Range> ranges = ChangedRanges(source, target);
+    if (!ranges.empty() && ranges.back().end > kIpsLimit) {
+        size_t first = std::max(ranges.back().start, kIpsLimit);
+        return Refuse("IPS cannot change bytes behind 16 MiB; the files differ at " + Hex(first));
+    }
+    bool truncated = target.size() < source.size();
+    if (truncated && target.size() >= kIpsLimit) {
+        return Refuse("IPS cannot cut a file to " + Hex(target.size()) +
+                      " bytes; the size must be below 16 MiB");
+    }
+    patch.assign(kIpsHeader, kIpsHeader + sizeof kIpsHeader);
+    for (const Range& r : ranges) PutIpsRange(patch, target, r);
+    patch.insert(patch.end(), kIpsEnd, kIpsEnd + sizeof kIpsEnd);
+    if (truncated) PutBE(patch, static_cast<uint32_t>(target.size()), 3);
+    return {};
+}
+
+IoResult ApplyIps(const PatchBytes& source, const PatchBytes& patch, PatchBytes& target) {
+    if (!StartsWith(patch, kIpsHeader, sizeof kIpsHeader)) {
+        return Refuse("not an IPS patch (it does not start with \"PATCH\")");
+    }
+    PatchBytes out = source;
+    size_t pos = sizeof kIpsHeader;
+    size_t n = patch.size();
+    for (;;) {
+        if (n - pos >= 3 && std::memcmp(patch.data() + pos, kIpsEnd, 3) == 0) break;
+        if (n - pos < 5) return Refuse("the patch ends inside a record at byte " + Hex(pos));
+        size_t at = GetBE(patch.data() + pos, 3);
+        size_t length = GetBE(patch.data() + pos + 3, 2);
+        pos += 5;
+        if (length == 0) {
+            if (n - pos < 3) return Refuse("the patch ends inside a record at byte " + Hex(pos));
+            size_t count = GetBE(patch.data() + pos, 2);
+            uint8_t value = patch[pos + 2];
+            pos += 3;
+            if (out.size() < at + count) out.resize(at + count, 0);
+            std::fill(out.begin() + at, out.begin() + at + count, value);
+            continue;
+        }
+        if (n - pos < length) return Refuse("the patch ends inside a record at byte " + Hex(pos));
+        if (out.size() < at + length) out.resize(at + length, 0);
+        std::copy(patch.begin() + pos, patch.begin() + pos + length, out.begin() + at);
+        pos += length;
+    }
+    pos += 3;
+    if (n - pos == 3) {
+        size_t size = GetBE(patch.data() + pos, 3);
+        if (size > out.size()) {
+            return Refuse("the patch cuts the file to " + Hex(size) +
+                          " bytes, more than it holds (" + Hex(out.size()) + ")");
+        }
+        out.resize(size);
+    } else if (n != pos) {
+        return Refuse("the patch holds " + std::to_string(n - pos) +
+                      " bytes behind its end mark \"EOF\"");
+    }
+    target.swap(out);
+    return {};
+}
+
+namespace {
+
+void PutNumber(PatchBytes& out, uint64_t n) {
+    for (;;) {
+        uint8_t low = n & 0x7F;
+        n >>= 7;
+        if (n == 0) {
+            out.push_back(0x80 | low);
+            return;
+        }
+        out.push_back(low);
+        n--;
+    }
+}
+
+// Reads one of the format's variable-length numbers at pos, which it moves
+// past it; false when the number runs past end or is too large to mean
+// anything in a file.
+bool GetNumber(const PatchBytes& patch, size_t& pos, size_t end, uint64_t& n) {
+    n = 0;
+    uint64_t shift = 1;
+    for (;;) {
+        if (pos >= end || shift > (uint64_t(1) << 49)) return false;
+        uint8_t x = patch[pos++];
+        n += (x & 0x7F) * shift;
+        if (x & 0x80) return true;
+        shift <<= 7;
+        n += shift;
+    }
+}
+
+void PutAction(PatchBytes& out, BpsAction action, size_t length) {
+    PutNumber(out, (uint64_t(length - 1) << 2) | action);
+}
+
+struct LiteralRun {
+    size_t start = 0;
+    size_t length = 0;
+};
+
+void FlushLiteral(PatchBytes& patch, const PatchBytes& target, LiteralRun& run) {
+    if (run.length == 0) return;
+    PutAction(patch, kTargetRead, run.length);
+    patch.insert(patch.end(), target.begin() + run.start, target.begin() + run.start + run.length);
+    run.length = 0;
+}
+
+size_t SameAsSource(const PatchBytes& source, const PatchBytes& target, size_t at) {
+    size_t n = 0;
+    while (at + n < source.size() && at + n < target.size() && source[at + n] == target[at + n]) {
+        n++;
+    }
+    return n;
+}
+
+}  // namespace
+
+IoResult MakeBps(const PatchBytes& source, const PatchBytes& target, PatchBytes& patch) {
+    if (source.size() > kMaxPatchedBytes || target.size() > kMaxPatchedBytes) {
+        return Refuse("the files are larger than " + Hex(kMaxPatchedBytes) + " bytes");
+    }
+    patch.assign(kBpsHeader, kBpsHeader + sizeof kBpsHeader);
+    PutNumber(patch, source.size());
+    PutNumber(patch, target.size());
+    PutNumber(patch, 0);
+    LiteralRun literal;
+    size_t copiedFrom = 0;  // where the last copy of the target ended
+    for (size_t at = 0; at < target.size();) {
+        size_t same = SameAsSource(source, target, at);
+        size_t repeats = RunLength(target, at, target.size(), SIZE_MAX) - 1;
+        if (same >= kBpsRunWorth && same >= repeats) {
+            FlushLiteral(patch, target, literal);
+            PutAction(patch, kSourceRead, same);
+            at += same;
+            continue;
+        }
+        if (literal.length == 0) literal.start = at;
+        literal.length++;
+        at++;
+        if (repeats < kBpsRunWorth) continue;
+        // The byte just taken literally is copied forward over the run.
+        FlushLiteral(patch, target, literal);
+        PutAction(patch, kTargetCopy, repeats);
+        int64_t delta = static_cast<int64_t>(at - 1) - static_cast<int64_t>(copiedFrom);
+        PutNumber(patch, delta < 0 ? (uint64_t(-delta) << 1) | 1 : uint64_t(delta) << 1);
+        at += repeats;
+        copiedFrom = at - 1;
+    }
+    FlushLiteral(patch, target, literal);
+    PutLE32(patch, PatchCrc32(source.data(), source.size()));
+    PutLE32(patch, PatchCrc32(target.data(), target.size()));
+    PutLE32(patch, PatchCrc32(patch.data(), patch.size()));
+    return {};
+}
+
+namespace {
+
+// Moves a relative copy position by the signed step the patch stores; false
+// when it leaves 0..limit.
+bool Step(const PatchBytes& patch, size_t& pos, size_t end, int64_t& at, size_t limit) {
+    uint64_t d = 0;
+    if (!GetNumber(patch, pos, end, d)) return false;
+    int64_t step = static_cast<int64_t>(d >> 1);
+    at += (d & 1) ? -step : step;
+    return at >= 0 && static_cast<uint64_t>(at) <= limit;
+}
+
+IoResult BpsBroken(size_t pos) {
+    return Refuse("the patch's action at byte " + Hex(pos) + " reaches outside the files");
+}
+
+IoResult RunBpsActions(const PatchBytes& source, const PatchBytes& patch, size_t pos, size_t end,
+                       PatchBytes& out) {
+    size_t done = 0;
+    int64_t sourceAt = 0, targetAt = 0;
+    while (pos < end) {
+        size_t actionAt = pos;
+        uint64_t data = 0;
+        if (!GetNumber(patch, pos, end, data)) return BpsBroken(actionAt);
+        uint64_t length = (data >> 2) + 1;
+        if (length > out.size() - done) return BpsBroken(actionAt);
+        switch (data & 3) {
+            case kSourceRead:
+                if (done + length > source.size()) return BpsBroken(actionAt);
+                std::copy_n(source.begin() + done, length, out.begin() + done);
+                break;
+            case kTargetRead:
+                if (length > end - pos) return BpsBroken(actionAt);
+                std::copy_n(patch.begin() + pos, length, out.begin() + done);
+                pos += length;
+                break;
+            case kSourceCopy:
+                if (!Step(patch, pos, end, sourceAt, source.size()) ||
+                    length > source.size() - static_cast<size_t>(sourceAt)) {
+                    return BpsBroken(actionAt);
+                }
+                std::copy_n(source.begin() + sourceAt, length, out.begin() + done);
+                sourceAt += length;
+                break;
+            default:
+                // Byte by byte: the copy may read what it has just written.
+                if (!Step(patch, pos, end, targetAt, done) ||
+                    static_cast<size_t>(targetAt) >= done) {
+                    return BpsBroken(actionAt);
+                }
+                for (uint64_t k = 0; k < length; k++) out[done + k] = out[targetAt + k];
+                targetAt += length;
+                break;
+        }
+        done += length;
+    }
+    if (done != out.size()) {
+        return Refuse("the patch ends after " + Hex(done) + " of the " + Hex(out.size()) +
+                      " bytes it promises");
+    }
+    return {};
+}
+
+}  // namespace
+
+IoResult ApplyBps(const PatchBytes& source, const PatchBytes& patch, PatchBytes& target) {
+    if (!StartsWith(patch, kBpsHeader, sizeof kBpsHeader)) {
+        return Refuse("not a BPS patch (it does not start with \"BPS1\")");
+    }
+    if (patch.size() < sizeof kBpsHeader + 3 + kBpsFooter) return Refuse("the patch is cut short");
+    size_t end = patch.size() - kBpsFooter;
+    if (PatchCrc32(patch.data(), patch.size() - 4) != GetLE32(patch.data() + patch.size() - 4)) {
+        return Refuse("the patch is damaged: its own CRC32 does not match");
+    }
+    size_t pos = sizeof kBpsHeader;
+    uint64_t sourceSize = 0, targetSize = 0, metadata = 0;
+    if (!GetNumber(patch, pos, end, sourceSize) || !GetNumber(patch, pos, end, targetSize) ||
+        !GetNumber(patch, pos, end, metadata) || metadata > end - pos) {
+        return Refuse("the patch's header is damaged");
+    }
+    pos += metadata;
+    if (sourceSize != source.size()) {
+        return Refuse("the patch is for a file of " + Hex(sourceSize) + " bytes, this one has " +
+                      Hex(source.size()));
+    }
+    uint32_t sourceCrc = PatchCrc32(source.data(), source.size());
+    if (sourceCrc != GetLE32(patch.data() + end)) {
+        return Refuse("the patch was made from another file (source CRC32 " +
+                      Hex(GetLE32(patch.data() + end)) + ", this file's " + Hex(sourceCrc) + ")");
+    }
+    if (targetSize > kMaxPatchedBytes) {
+        return Refuse("the patch builds a file of " + Hex(targetSize) + " bytes, more than " +
+                      Hex(kMaxPatchedBytes));
+    }
+    PatchBytes out(targetSize);
+    IoResult ran = RunBpsActions(source, patch, pos, end, out);
+    if (!ran.ok) return ran;
+    uint32_t targetCrc = PatchCrc32(out.data(), out.size());
+    if (targetCrc != GetLE32(patch.data() + end + 4)) {
+        return Refuse("the patched file's CRC32 " + Hex(targetCrc) +
+                      " is not the one the patch expects (" + Hex(GetLE32(patch.data() + end + 4)) +
+                      ")");
+    }
+    target.swap(out);
+    return {};
+}
+
+static bool EndsWithNoCase(const char* s, const char* tail) {
+    size_t n = std::strlen(s), m = std::strlen(tail);
+    if (n < m) return false;
+    for (size_t i = 0; i < m; i++) {
+        if (std::tolower(static_cast<unsigned char>(s[n - m + i])) != tail[i]) return false;
+    }
+    return true;
+}
+
+PatchFormat PatchFormatOfName(const char* path) {
+    if (EndsWithNoCase(path, ".ips")) return PatchFormat::kIps;
+    if (EndsWithNoCase(path, ".bps")) return PatchFormat::kBps;
+    return PatchFormat::kUnknown;
+}
+
+PatchFormat PatchFormatOfBytes(const PatchBytes& patch) {
+    if (StartsWith(patch, kIpsHeader, sizeof kIpsHeader)) return PatchFormat::kIps;
+    if (StartsWith(patch, kBpsHeader, sizeof kBpsHeader)) return PatchFormat::kBps;
+    return PatchFormat::kUnknown;
+}
+
+uint32_t PatchCrc32(const uint8_t* bytes, size_t n) {
+    static uint32_t table[256];
+    static bool filled = false;
+    if (!filled) {
+        for (uint32_t i = 0; i < 256; i++) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; k++) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[i] = c;
+        }
+        filled = true;
+    }
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; i++) crc = table[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}

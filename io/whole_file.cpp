@@ -1,0 +1,60 @@
+#include "io/whole_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string Cause(int err, const char* otherwise) {
+    return err != 0 ? std::strerror(err) : otherwise;
+}
+
+}  // namespace
+
+IoResult LoadWholeFile(const char* path, std::vector<uint8_t>& bytes, size_t limit) {
+    bytes.clear();
+    errno = 0;
+    FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return Refuse(Cause(errno, "the file could not be opened"));
+    unsigned char piece[65536];
+    IoResult result;
+    for (;;) {
+        errno = 0;
+        size_t got = std::fread(piece, 1, sizeof piece, f);
+        int err = errno;
+        if (bytes.size() + got > limit) {
+            result = Refuse("the file is larger than " + std::to_string(limit) + " bytes");
+            break;
+        }
+        bytes.insert(bytes.end(), piece, piece + got);
+        if (got == sizeof piece) continue;
+        if (std::ferror(f)) result = Refuse(Cause(err, "the file could not be read"));
+        break;
+    }
+    std::fclose(f);
+    if (!result.ok) bytes.clear();
+    return result;
+}
+
+IoResult SaveWholeFile(const char* path, const std::vector<uint8_t>& bytes) {
+    errno = 0;
+    FILE* f = std::fopen(path, "wb");
+    if (f == nullptr) return Refuse(Cause(errno, "the file could not be created"));
+    errno = 0;
+    size_t written = bytes.empty() ? 0 : std::fwrite(bytes.data(), 1, bytes.size(), f);
+    int err = errno;
+    bool good = written == bytes.size();
+    if (good && std::fflush(f) != 0) {
+        good = false;
+        err = errno;
+    }
+    if (std::fclose(f) != 0 && good) {
+        good = false;
+        err = errno;
+    }
+    if (good) return {};
+    std::remove(path);
+    return Refuse(Cause(err, "the file could not be written"));
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "io/io_result.h"
+
+// Whole files in memory, for the tools that read a file, change it and
+// write the result elsewhere. Paths are UTF-8.
+
+// Reads the file into bytes; refused, with the cause, when it cannot be
+// opened or read through, or holds more than limit bytes.
+IoResult LoadWholeFile(const char* path, std::vector<uint8_t>& bytes, size_t limit);
+
+// Creates or replaces the file with bytes. On a failure the partial file is
+// removed, so nothing half-written is left behind.
+IoResult SaveWholeFile(const char* path, const std::vector<uint8_t>& bytes);

@@ -1,0 +1,352 @@
+#include "io/patch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using B = PatchBytes;
+
+B Text(const char* s) {
+    return B(s, s + std::strlen(s));
+}
+
+B Cat(std::initializer_list<B> parts) {
+    B out;
+    for (const B& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+B LE32(uint32_t v) {
+    return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+}
+
+// A BPS patch from its header and actions, with its three sums.
+B Bps(const B& source, const B& target, const B& body) {
+    B p = Cat({Text("BPS1"), body, LE32(PatchCrc32(source.data(), source.size())),
+               LE32(PatchCrc32(target.data(), target.size()))});
+    return Cat({p, LE32(PatchCrc32(p.data(), p.size()))});
+}
+
+// Offsets at which the records of an IPS patch start, read independently of
+// the code under test; the patch must be well formed.
+std::vector<size_t> IpsRecordStarts(const B& p) {
+    std::vector<size_t> starts;
+    size_t pos = 5;
+    while (!(p[pos] == 'E' && p[pos + 1] == 'O' && p[pos + 2] == 'F')) {
+        size_t at = p[pos] << 16 | p[pos + 1] << 8 | p[pos + 2];
+        size_t n = p[pos + 3] << 8 | p[pos + 4];
+        starts.push_back(at);
+        pos += 5 + (n == 0 ? 3 : n);
+    }
+    return starts;
+}
+
+TEST(PatchCrc, KnownCheckValue) {
+    B digits = Text("123456789");
+    EXPECT_EQ(PatchCrc32(digits.data(), digits.size()), 0xCBF43926u);
+    EXPECT_EQ(PatchCrc32(nullptr, 0), 0u);
+}
+
+TEST(PatchFormat, ByNameAndByBytes) {
+    EXPECT_EQ(PatchFormatOfName("hack.ips"), PatchFormat::kIps);
+    EXPECT_EQ(PatchFormatOfName("dir.bps/HACK.BPS"), PatchFormat::kBps);
+    EXPECT_EQ(PatchFormatOfName("hack.ips.txt"), PatchFormat::kUnknown);
+    EXPECT_EQ(PatchFormatOfBytes(Text("PATCHEOF")), PatchFormat::kIps);
+    EXPECT_EQ(PatchFormatOfBytes(Text("BPS1")), PatchFormat::kBps);
+    EXPECT_EQ(PatchFormatOfBytes(Text("PATC")), PatchFormat::kUnknown);
+}
+
+TEST(IpsMake, LiteralRunAndGrowthRecords) {
+    B source(0x40, 0);
+    B target = source;
+    target[3] = 0xAB;
+    target[4] = 0xCD;
+    for (int i = 0x10; i < 0x10 + 100 && i < 0x40; i++) target[i] = 0x55;
+    target.resize(0x42, 0);  // two zero bytes behind the source still count
+    B patch;
+    ASSERT_TRUE(MakeIps(source, target, patch).ok);
+    B expected = Cat({Text("PATCH"),
+                      {0x00, 0x00, 0x03, 0x00, 0x02, 0xAB, 0xCD},
+                      {0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x30, 0x55},
+                      {0x00, 0x00, 0x40, 0x00, 0x02, 0x00, 0x00},
+                      Text("EOF")});
+    EXPECT_EQ(patch, expected);
+}
+
+TEST(IpsMake, ShorterTargetIsCutAfterTheEndMark) {
+    B source = Text("0123456789");
+    B target = Text("012345");
+    B patch;
+    ASSERT_TRUE(MakeIps(source, target, patch).ok);
+    EXPECT_EQ(patch, Cat({Text("PATCHEOF"), {0x00, 0x00, 0x06}}));
+}
+
+TEST(IpsMake, NoRecordStartsAtTheEndMarkOffset) {
+    B source(kIpsEofOffset + 0x100, 0);
+    B target = source;
+    target[kIpsEofOffset] = 0x11;
+    B patch;
+    ASSERT_TRUE(MakeIps(source, target, patch).ok);
+    // The unchanged byte before it is written too, so the offset reads 45 4F 45.
+    EXPECT_EQ(patch, Cat({Text("PATCH"), {0x45, 0x4F, 0x45, 0x00, 0x02, 0x00, 0x11}, Text("EOF")}));
+}
+
+TEST(IpsMake, RecordsAroundTheEndMarkOffsetNeverStartThere) {
+    // Runs and literals whose natural boundary falls on 0x454F46.
+    struct Case {
+        size_t runStart, runEnd;  // a run of 0xAA ...
+        size_t litStart, litEnd;  // ... and distinct bytes
+    };
+    const Case cases[] = {
+        {kIpsEofOffset - 20, kIpsEofOffset, kIpsEofOffset, kIpsEofOffset + 5},
+        {kIpsEofOffset, kIpsEofOffset + 20, kIpsEofOffset - 5, kIpsEofOffset},
+        {kIpsEofOffset - 3, kIpsEofOffset + 17, kIpsEofOffset - 3, kIpsEofOffset - 3},
+        {kIpsEofOffset + 10, kIpsEofOffset + 40, kIpsEofOffset - 0xFFFF, kIpsEofOffset + 3},
+    };
+    for (const Case& c : cases) {
+        B source(kIpsEofOffset + 0x100, 0);
+        B target = source;
+        for (size_t i = c.litStart; i < c.litEnd; i++) target[i] = uint8_t(i * 7 + 1) | 1;
+        for (size_t i = c.runStart; i < c.runEnd; i++) target[i] = 0xAA;
+        B patch, back;
+        ASSERT_TRUE(MakeIps(source, target, patch).ok);
+        for (size_t at : IpsRecordStarts(patch)) EXPECT_NE(at, kIpsEofOffset);
+        ASSERT_TRUE(ApplyIps(source, patch, back).ok);
+        EXPECT_TRUE(back == target) << "case at " << c.runStart;
+    }
+}
+
+TEST(IpsMake, RefusesWhatThreeByteOffsetsCannotReach) {
+    B source(kIpsLimit + 8, 0);
+    B target = source;
+    target[kIpsLimit + 2] = 1;
+    B patch;
+    IoResult r = MakeIps(source, target, patch);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.reason.find("0x1000002"), std::string::npos) << r.reason;
+
+    B longer(kIpsLimit - 1, 0);
+    longer.resize(kIpsLimit + 1, 0);
+    EXPECT_FALSE(MakeIps(B(kIpsLimit - 1, 0), longer, patch).ok);
+    // A change below the limit in a larger file is fine.
+    target = source;
+    target[kIpsLimit - 1] = 1;
+    EXPECT_TRUE(MakeIps(source, target, patch).ok);
+    // Cutting to 16 MiB needs a size that 3 bytes cannot hold.
+    EXPECT_FALSE(MakeIps(source, B(kIpsLimit, 0), patch).ok);
+}
+
+TEST(IpsApply, HandBuiltRecords) {
+    B source = Text("abcdefgh");
+    B patch = Cat({Text("PATCH"),
+                   {0x00, 0x00, 0x01, 0x00, 0x02, 'X', 'Y'},
+                   {0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x04, 'r'},  // a run over the end
+                   {0x00, 0x00, 0x0A, 0x00, 0x01, 'z'},              // leaves a gap of 0
+                   {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 'q'},  // an empty run
+                   Text("EOF")});
+    B out;
+    IoResult r = ApplyIps(source, patch, out);
+    ASSERT_TRUE(r.ok) << r.reason;
+    EXPECT_EQ(out, Cat({Text("aXYderrrr"), {0x00, 'z'}}));
+}
+
+TEST(IpsApply, TruncationAndItsLimits) {
+    B source = Text("0123456789");
+    B out;
+    ASSERT_TRUE(ApplyIps(source, Cat({Text("PATCHEOF"), {0x00, 0x00, 0x04}}), out).ok);
+    EXPECT_EQ(out, Text("0123"));
+    // A record may grow the file before the cut.
+    B grow = Cat({Text("PATCH"), {0x00, 0x00, 0x0C, 0x00, 0x01, 'x'}, Text("EOF"), {0, 0, 0x0D}});
+    ASSERT_TRUE(ApplyIps(source, grow, out).ok);
+    EXPECT_EQ(out, Cat({Text("0123456789"), {0, 0, 'x'}}));
+    EXPECT_FALSE(ApplyIps(source, Cat({Text("PATCHEOF"), {0x00, 0x00, 0x0B}}), out).ok);
+}
+
+TEST(IpsApply, RefusesDamagedPatches) {
+    B source = Text("abcdefgh");
+    const B damaged[] = {
+        Text("PATC"),
+        Text("IPS!EOF"),
+        Text("PATCH"),                                                   // no end mark
+        Cat({Text("PATCH"), {0x00, 0x00, 0x01, 0x00}}),                  // header cut short
+        Cat({Text("PATCH"), {0x00, 0x00, 0x01, 0x00, 0x04, 'a', 'b'}}),  // data cut short
+        Cat({Text("PATCH"), {0x00, 0x00, 0x01, 0x00, 0x00, 0x00}}),      // run cut short
+        Cat({Text("PATCHEOF"), {0x00, 0x01}}),  // neither nothing nor a size
+        Cat({Text("PATCHEOF"), {0x00, 0x00, 0x01, 0x00}}),
+    };
+    for (const B& p : damaged) {
+        B out = Text("untouched");
+        IoResult r = ApplyIps(source, p, out);
+        EXPECT_FALSE(r.ok) << std::string(p.begin(), p.end());
+        EXPECT_FALSE(r.reason.empty());
+        EXPECT_EQ(out, Text("untouched"));
+    }
+}
+
+TEST(BpsMake, HandChecked) {
+    B source = Text("ABCDEFGH");
+    B target = Text("ABCDEFGHzzzzzzzQ");
+    B patch;
+    ASSERT_TRUE(MakeBps(source, target, patch).ok);
+    B body = {0x88,
+              0x90,
+              0x80,  // sizes 8 and 16, no metadata
+              0x9C,  // source read of 8
+              0x80 | 1,
+              'z',  // target read of 1
+              0x80 | (5 << 2 | 3),
+              0x80 | (8 << 1),  // target copy of 6 from 8
+              0x80 | 1,
+              'Q'};
+    EXPECT_EQ(patch, Bps(source, target, body));
+}
+
+TEST(BpsApply, HandBuiltActions) {
+    B source = Text("0123456789");
+    B target = Text("789012345601111");
+    // Header: sizes 10 and 15, 2 bytes of metadata.
+    B body = {0x8A,
+              0x8F,
+              0x82,
+              'm',
+              'd',
+              0x80 | (2 << 2 | 2),
+              0x80 | (7 << 1),  // source copy "789" from 7
+              0x80 | (6 << 2 | 2),
+              0x80 | (10 << 1 | 1),  // source copy "0123456" back to 0
+              0x80 | (1 << 2 | 3),
+              0x80 | (3 << 1),  // target copy "01" from 3
+              0x80 | (2 << 2 | 3),
+              0x80 | (6 << 1)};  // target copy "111" of itself from 11
+    B out;
+    IoResult r = ApplyBps(source, Bps(source, target, body), out);
+    ASSERT_TRUE(r.ok) << r.reason;
+    EXPECT_EQ(out, target);
+}
+
+TEST(BpsApply, TwoByteNumbers) {
+    // 128 is stored as 0x00 0x80.
+    B source(128, 'a');
+    B target(128, 'a');
+    B body = {0x00, 0x80, 0x00, 0x80, 0x80, 0x7C, 0x82};  // source read of 128: 127 << 2
+    B out;
+    IoResult r = ApplyBps(source, Bps(source, target, body), out);
+    ASSERT_TRUE(r.ok) << r.reason;
+    EXPECT_EQ(out, target);
+}
+
+TEST(BpsApply, RefusesMismatchesAndDamage) {
+    B source = Text("0123456789");
+    B target = Text("0123456789!");
+    B good = {0x8A, 0x8B, 0x80, 0x80 | (9 << 2), 0x80 | 1, '!'};
+    B out;
+    ASSERT_TRUE(ApplyBps(source, Bps(source, target, good), out).ok);
+
+    struct Case {
+        const char* what;
+        B patch;
+        const char* says;
+    };
+    B flipped = Bps(source, target, good);
+    flipped[8] ^= 0x01;
+    B wrongTarget = Bps(source, Text("0123456789?"), good);
+    const Case cases[] = {
+        {"another source", Bps(Text("0123456780"), target, good), "another file"},
+        {"another size", Bps(source, target, {0x8B, 0x8B, 0x80, 0x80 | (10 << 2)}), "bytes"},
+        {"a damaged byte", flipped, "damaged"},
+        {"a wrong target sum", wrongTarget, "CRC32"},
+        {"too short", Bps(source, target, {0x8A, 0x8C, 0x80, 0x80 | (9 << 2), 0x80 | 1, '!'}),
+         "promises"},
+        {"reading past the source", Bps(source, target, {0x8A, 0x8B, 0x80, 0x80 | (10 << 2)}),
+         "outside"},
+        {"copying what is not written yet",
+         Bps(source, target, {0x8A, 0x8B, 0x80, 0x80 | (10 << 2 | 3), 0x80}), "outside"},
+        {"a copy before the source",
+         Bps(source, target, {0x8A, 0x8B, 0x80, 0x80 | (10 << 2 | 2), 0x80 | 3}), "outside"},
+        {"literal past the end", Bps(source, target, {0x8A, 0x8B, 0x80, 0x80 | (10 << 2 | 1)}),
+         "outside"},
+        {"huge target", Bps(source, target, {0x8A, 0x7F, 0x7F, 0x7F, 0x7F, 0x80, 0x80}), "more"},
+        {"no header", Text("BPS1"), "short"},
+        {"not BPS", Text("PATCHEOF............"), "not a BPS"},
+    };
+    for (const Case& c : cases) {
+        B kept = Text("untouched");
+        IoResult r = ApplyBps(source, c.patch, kept);
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_NE(r.reason.find(c.says), std::string::npos) << c.what << ": " << r.reason;
+        EXPECT_EQ(kept, Text("untouched")) << c.what;
+    }
+}
+
+// Pairs of files that differ as ROM hacks do: scattered bytes, runs,
+// stretches of noise, a longer or shorter target.
+B Modified(const B& source, std::mt19937& rng) {
+    B t = source;
+    std::uniform_int_distribution<int> kind(0, 5);
+    int edits = std::uniform_int_distribution<int>(0, 12)(rng);
+    for (int e = 0; e < edits; e++) {
+        size_t at = t.empty() ? 0 : rng() % (t.size() + 1);
+        size_t n = 1 + rng() % 300;
+        switch (kind(rng)) {
+            case 0:
+                if (at < t.size()) t[at] ^= 0xFF;
+                break;
+            case 1:
+                for (size_t i = at; i < at + n && i < t.size(); i++) t[i] = 0x33;
+                break;
+            case 2:
+                for (size_t i = at; i < at + n && i < t.size(); i++) t[i] = uint8_t(rng());
+                break;
+            case 3:
+                for (size_t i = 0; i < n; i++) t.push_back(uint8_t(rng() % 3));
+                break;
+            case 4:
+                t.resize(at);
+                break;
+            default:
+                for (size_t i = at; i + 1 < t.size() && i < at + n; i += 2) t[i] = 0;
+                break;
+        }
+    }
+    return t;
+}
+
+TEST(PatchRoundTrip, RandomPairsComeBackByteForByte) {
+    std::mt19937 rng(20261224);
+    for (int trial = 0; trial < 300; trial++) {
+        size_t size = trial % 10 == 0 ? 0 : rng() % 5000;
+        B source(size);
+        for (uint8_t& b : source) b = uint8_t(rng() % (trial % 3 == 0 ? 2 : 256));
+        B target = trial % 7 == 0 ? B(rng() % 3000, uint8_t(rng())) : Modified(source, rng);
+        B ips, bps, back;
+        ASSERT_TRUE(MakeIps(source, target, ips).ok);
+        ASSERT_TRUE(ApplyIps(source, ips, back).ok);
+        ASSERT_TRUE(back == target) << "IPS, trial " << trial;
+        ASSERT_TRUE(MakeBps(source, target, bps).ok);
+        IoResult r = ApplyBps(source, bps, back);
+        ASSERT_TRUE(r.ok) << r.reason;
+        ASSERT_TRUE(back == target) << "BPS, trial " << trial;
+    }
+}
+
+TEST(PatchRoundTrip, SmallPatchForAFewChangedBytesOfALargeFile) {
+    B source(4 * 1024 * 1024);
+    std::mt19937 rng(7);
+    for (uint8_t& b : source) b = uint8_t(rng());
+    B target = source;
+    for (size_t at : {size_t(0x200), size_t(0x123456), size_t(0x3FFFFF)}) target[at] ^= 0x5A;
+    B ips, bps, back;
+    ASSERT_TRUE(MakeIps(source, target, ips).ok);
+    ASSERT_TRUE(MakeBps(source, target, bps).ok);
+    EXPECT_EQ(ips.size(), 5u + 3 * 6 + 3);
+    EXPECT_LT(bps.size(), 60u);
+    ASSERT_TRUE(ApplyBps(source, bps, back).ok);
+    EXPECT_TRUE(back == target);
+}
+
+}  // namespace
