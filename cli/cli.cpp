@@ -1,0 +1,120 @@
+#include "cli/cli.h"
+
+#include <cstdio>
+
+#include "cli/command.h"
+
+namespace {
+
+const Command* const kCommands[] = {
+    &kPatchCommand,
+    &kApplyCommand,
+};
+
+const char kOverview[] =
+    "Numbers are decimal, or hexadecimal with 0x. Exit status: 0 success, 1 problems\n"
+    "found (verify, checksum), 2 bad usage or a failure; errors go to stderr.\n"
+    "'quillox-art COMMAND --help' describes a command.\n";
+
+const Command* FindCommand(const std::string& name) {
+    for (const Command* c : kCommands) {
+        if (name == c->name) return c;
+    }
+    return nullptr;
+}
+
+void PrintOverview(std::ostream& to) {
+    to << "usage: quillox-art COMMAND [ARGS]\n\nThe art of a Quillox ROM image from the command "
+          "line.\n\nCommands:\n";
+    for (const Command* c : kCommands) {
+        std::string usage = c->usage;
+        to << "  " << usage << std::string(usage.size() < 34 ? 34 - usage.size() : 1, ' ')
+           << c->summary << "\n";
+    }
+    to << "\n" << kOverview;
+}
+
+void PrintHelp(const Command& c, std::ostream& to) {
+    to << "usage: quillox-art " << c.usage << "\n\n" << c.help;
+}
+
+int RunCommand(const Command& c, const std::vector<std::string>& words, CliIo& io) {
+    Args args;
+    std::string problem = ParseArgs(words, c.options, args);
+    if (!problem.empty()) return BadUsage(io, c, problem);
+    if (args.help) {
+        PrintHelp(c, io.out);
+        return kExitOk;
+    }
+    if (args.positional.size() < c.minWords) return BadUsage(io, c, "too few arguments");
+    if (args.positional.size() > c.maxWords) {
+        return BadUsage(io, c, "unexpected argument " + args.positional[c.maxWords]);
+    }
+    return c.run(args, io);
+}
+
+}  // namespace
+
+int FailOn(CliIo& io, const std::string& file, const std::string& cause) {
+    io.err << "quillox-art: " << file << ": " << cause << "\n";
+    return kExitFailure;
+}
+
+int BadUsage(CliIo& io, const Command& command, const std::string& problem) {
+    io.err << "quillox-art " << command.name << ": " << problem << "\nusage: quillox-art "
+           << command.usage << "\n";
+    return kExitFailure;
+}
+
+bool NumberOption(const Args& args, const char* name, int64_t lo, int64_t hi, int64_t fallback,
+                  int64_t& value, std::string& problem) {
+    value = fallback;
+    if (!args.Has(name)) return true;
+    if (!ParseNumber(args.Value(name), value)) {
+        problem = "--" + std::string(name) + " takes a number (decimal, or hexadecimal with 0x)";
+        return false;
+    }
+    if (value < lo || value > hi) {
+        problem = "--" + std::string(name) + " lies outside " + std::to_string(lo) + ".." +
+                  std::to_string(hi);
+        return false;
+    }
+    return true;
+}
+
+std::string HexText(int64_t value, int width) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%0*llX", width, static_cast<unsigned long long>(value));
+    return text;
+}
+
+int RunQuilloxArt(const std::vector<std::string>& args, CliIo& io) {
+    if (args.empty()) {
+        PrintOverview(io.err);
+        return kExitFailure;
+    }
+    const std::string& first = args[0];
+    if (first == "--help" || first == "-h") {
+        PrintOverview(io.out);
+        return kExitOk;
+    }
+    if (first == "help") {
+        if (args.size() == 1) {
+            PrintOverview(io.out);
+            return kExitOk;
+        }
+        const Command* c = FindCommand(args[1]);
+        if (c == nullptr) {
+            io.err << "quillox-art: no command " << args[1] << "\n";
+            return kExitFailure;
+        }
+        PrintHelp(*c, io.out);
+        return kExitOk;
+    }
+    const Command* c = FindCommand(first);
+    if (c == nullptr) {
+        io.err << "quillox-art: no command " << first << "; 'quillox-art --help' lists them\n";
+        return kExitFailure;
+    }
+    return RunCommand(*c, std::vector<std::string>(args.begin() + 1, args.end()), io);
+}

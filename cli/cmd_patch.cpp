@@ -1,0 +1,100 @@
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "cli/command.h"
+#include "io/patch.h"
+#include "io/whole_file.h"
+
+namespace {
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ignored;
+    return std::filesystem::equivalent(a, b, ignored);
+}
+
+const char* FormatName(PatchFormat f) {
+    return f == PatchFormat::kIps ? "IPS" : "BPS";
+}
+
+int RunPatch(const Args& args, CliIo& io) {
+    const std::string& original = args.positional[0];
+    const std::string& modified = args.positional[1];
+    const std::string& out = args.positional[2];
+    PatchFormat format = PatchFormatOfName(out.c_str());
+    if (format == PatchFormat::kUnknown) {
+        return BadUsage(io, kPatchCommand, "OUT must end in .ips or .bps");
+    }
+    if (SameFile(out, original) || SameFile(out, modified)) {
+        return FailOn(io, out, "is one of the files compared; write the patch elsewhere");
+    }
+    PatchBytes source, target, patch;
+    IoResult r = LoadWholeFile(original.c_str(), source, kMaxPatchedBytes);
+    if (!r.ok) return FailOn(io, original, r.reason);
+    r = LoadWholeFile(modified.c_str(), target, kMaxPatchedBytes);
+    if (!r.ok) return FailOn(io, modified, r.reason);
+    r = format == PatchFormat::kIps ? MakeIps(source, target, patch)
+                                    : MakeBps(source, target, patch);
+    if (!r.ok) return FailOn(io, out, r.reason);
+    r = SaveWholeFile(out.c_str(), patch);
+    if (!r.ok) return FailOn(io, out, r.reason);
+    io.out << out << ": " << FormatName(format) << " patch of " << patch.size() << " bytes\n";
+    return kExitOk;
+}
+
+int RunApply(const Args& args, CliIo& io) {
+    const std::string& rom = args.positional[0];
+    const std::string& patchPath = args.positional[1];
+    const std::string& out = args.positional[2];
+    if (SameFile(out, rom) || SameFile(out, patchPath)) {
+        return FailOn(io, out, "is one of the files read; write the patched file elsewhere");
+    }
+    PatchBytes source, patch, target;
+    IoResult r = LoadWholeFile(patchPath.c_str(), patch, kMaxPatchedBytes);
+    if (!r.ok) return FailOn(io, patchPath, r.reason);
+    PatchFormat format = PatchFormatOfBytes(patch);
+    if (format == PatchFormat::kUnknown) return FailOn(io, patchPath, "not an IPS or BPS patch");
+    r = LoadWholeFile(rom.c_str(), source, kMaxPatchedBytes);
+    if (!r.ok) return FailOn(io, rom, r.reason);
+    r = format == PatchFormat::kIps ? ApplyIps(source, patch, target)
+                                    : ApplyBps(source, patch, target);
+    if (!r.ok) return FailOn(io, patchPath, r.reason);
+    r = SaveWholeFile(out.c_str(), target);
+    if (!r.ok) return FailOn(io, out, r.reason);
+    io.out << out << ": " << target.size() << " bytes, " << FormatName(format)
+           << " patch applied\n";
+    return kExitOk;
+}
+
+}  // namespace
+
+const Command kPatchCommand = {
+    "patch",
+    "patch ORIGINAL MODIFIED OUT",
+    "write a patch that turns ORIGINAL into MODIFIED",
+    "Compares the two files and writes OUT, an IPS patch when its name ends in\n"
+    ".ips, a BPS patch when it ends in .bps. IPS reaches only the first 16 MiB\n"
+    "and cuts a shorter MODIFIED with a size after its end mark; BPS carries the\n"
+    "CRC32 of both files, so applying it to any other file is refused.\n\n"
+    "Exit status: 0 written, 2 bad usage or a file that cannot be read, written\n"
+    "or expressed in the format.\n",
+    {},
+    3,
+    3,
+    RunPatch,
+};
+
+const Command kApplyCommand = {
+    "apply",
+    "apply ROM PATCH OUT",
+    "apply an IPS or BPS patch to ROM, writing OUT",
+    "Reads ROM and PATCH (IPS or BPS, told by its first bytes) and writes the\n"
+    "patched file to OUT; ROM is not changed. A BPS patch made from another file,\n"
+    "or one whose result does not have the CRC32 it promises, writes nothing.\n\n"
+    "Exit status: 0 written, 2 bad usage, a damaged or foreign patch, or a file\n"
+    "that cannot be read or written.\n",
+    {},
+    3,
+    3,
+    RunApply,
+};

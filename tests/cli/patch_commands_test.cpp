@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "cli_run.h"
+#include "support/rom_builder.h"
+
+namespace {
+
+void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+    std::fclose(f);
+}
+
+class PatchCommands : public testing::Test {
+protected:
+    void SetUp() override {
+        original = MakeRomImage(0x3000, 0xA5);
+        SetBytes(original, 0x100, {'S', 'E', 'G', 'A'});
+        modified = original;
+        SetBytes(modified, 0x1234, {1, 2, 3, 4, 5});
+        SetBE32(modified, 0x2000, 0xDEADBEEF);
+        modified.bytes.resize(0x3100, 0x11);
+        Write(dir / "orig.bin", original.bytes);
+        Write(dir / "mod.bin", modified.bytes);
+    }
+    TempDir dir;
+    RomImage original, modified;
+};
+
+TEST_F(PatchCommands, PatchThenApplyGivesTheModifiedFileForBothFormats) {
+    for (const char* name : {"hack.ips", "hack.BPS"}) {
+        CliRun made = RunCli({"patch", dir / "orig.bin", dir / "mod.bin", dir / name});
+        ASSERT_EQ(made.code, 0) << made.err;
+        EXPECT_TRUE(made.err.empty());
+        CliRun applied = RunCli({"apply", dir / "orig.bin", dir / name, dir / "out.bin"});
+        ASSERT_EQ(applied.code, 0) << applied.err;
+        EXPECT_EQ(ReadFileBytes(dir / "out.bin"), modified.bytes) << name;
+        EXPECT_EQ(ReadFileBytes(dir / "orig.bin"), original.bytes);
+    }
+}
+
+TEST_F(PatchCommands, ApplyTellsTheFormatByTheBytesNotTheName) {
+    ASSERT_EQ(RunCli({"patch", dir / "orig.bin", dir / "mod.bin", dir / "p.bps"}).code, 0);
+    std::filesystem::rename(dir / "p.bps", dir / "p.ips");
+    ASSERT_EQ(RunCli({"apply", dir / "orig.bin", dir / "p.ips", dir / "out.bin"}).code, 0);
+    EXPECT_EQ(ReadFileBytes(dir / "out.bin"), modified.bytes);
+}
+
+TEST_F(PatchCommands, BpsForAnotherFileWritesNothingAndSaysWhy) {
+    ASSERT_EQ(RunCli({"patch", dir / "orig.bin", dir / "mod.bin", dir / "p.bps"}).code, 0);
+    CliRun r = RunCli({"apply", dir / "mod.bin", dir / "p.bps", dir / "out.bin"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find(dir / "p.bps"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.bin"));
+}
+
+TEST_F(PatchCommands, FailuresNameTheFileAndTheCause) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string file;
+        std::string cause;
+    };
+    Write(dir / "junk.ips", {'J', 'U', 'N', 'K'});
+    const Case cases[] = {
+        {{"patch", dir / "none.bin", dir / "mod.bin", dir / "p.ips"},
+         dir / "none.bin",
+         "No such file"},
+        {{"apply", dir / "orig.bin", dir / "none.ips", dir / "out.bin"},
+         dir / "none.ips",
+         "No such file"},
+        {{"apply", dir / "orig.bin", dir / "junk.ips", dir / "out.bin"},
+         dir / "junk.ips",
+         "not an IPS or BPS patch"},
+        {{"apply", dir / "orig.bin", dir / "junk.ips", dir / "orig.bin"},
+         dir / "orig.bin",
+         "elsewhere"},
+        {{"patch", dir / "orig.bin", dir / "mod.bin", dir / "nodir/p.ips"},
+         dir / "nodir/p.ips",
+         "No such file"},
+    };
+    for (const Case& c : cases) {
+        CliRun r = RunCli(c.args);
+        EXPECT_EQ(r.code, 2) << c.file;
+        EXPECT_EQ(r.err.rfind("quillox-art: " + c.file + ": ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.cause), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+    EXPECT_EQ(ReadFileBytes(dir / "orig.bin"), original.bytes);
+}
+
+TEST_F(PatchCommands, UsageProblemsExitWithTwoAndTheUsageLine) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"patch", dir / "orig.bin", dir / "mod.bin", dir / "p.txt"},
+        {"patch", dir / "orig.bin", dir / "mod.bin"},
+        {"apply", "a", "b", "c", "d"},
+        {"apply", "--force", "a", "b", "c"},
+        {},
+    };
+    for (const auto& args : cases) {
+        CliRun r = RunCli(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find("usage"), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "p.txt"));
+    CliRun unknown = RunCli({"frobnicate"});
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_NE(unknown.err.find("no command frobnicate"), std::string::npos) << unknown.err;
+}
+
+TEST(CliHelp, EveryCommandDescribesItself) {
+    CliRun all = RunCli({"--help"});
+    ASSERT_EQ(all.code, 0);
+    for (const char* name : {"patch", "apply"}) {
+        EXPECT_NE(all.out.find(std::string("  ") + name + " "), std::string::npos) << name;
+        CliRun one = RunCli({name, "--help"});
+        EXPECT_EQ(one.code, 0);
+        EXPECT_EQ(one.out.rfind(std::string("usage: quillox-art ") + name, 0), 0u) << one.out;
+        EXPECT_EQ(RunCli({"help", name}).out, one.out);
+    }
+}
+
+}  // namespace
