@@ -1,10 +1,11 @@
 #include "io/export.h"
 
-#include <cerrno>
+#include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
+
+#include "io/file_draft.h"
 
 namespace {
 
@@ -33,23 +34,19 @@ Extent OpaqueExtent(const FrameBuffer& buf) {
     return {maxX + 1, maxY + 1};
 }
 
-std::string ErrnoText(int err) {
-    return err != 0 ? std::strerror(err) : "the file could not be written";
+std::vector<unsigned char> TplBytes(const palette& pal) {
+    std::vector<unsigned char> out = {'T', 'P', 'L', 0};
+    for (int s = 0; s < 16; s++) {
+        uint32_t c = c32to256(pal.colors[s]);
+        out.push_back(static_cast<unsigned char>(c));
+        out.push_back(static_cast<unsigned char>(c >> 8));
+        out.push_back(static_cast<unsigned char>(c >> 16));
+    }
+    return out;
 }
 
 void PutLe(std::vector<unsigned char>& out, size_t at, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; i++) out[at + i] = static_cast<unsigned char>(value >> (8 * i));
-}
-
-// The file name's last extension replaced by ".tpl"; dots in folder names
-// are not extensions.
-std::string TplPath(const char* path) {
-    std::string p = path;
-    size_t slash = p.find_last_of("\\/");
-    size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    size_t dot = p.find_last_of('.');
-    if (dot != std::string::npos && dot >= nameStart) p.erase(dot);
-    return p + ".tpl";
 }
 
 int RunningSlot(const palette& pal, int32_t pixel, int previous) {
@@ -65,21 +62,33 @@ int RunningSlot(const palette& pal, int32_t pixel, int previous) {
 }  // namespace
 
 IoResult WriteWholeFile(const char* path, const std::vector<unsigned char>& bytes) {
-    errno = 0;
-    FILE* f = std::fopen(path, "wb");
-    if (f == nullptr) return Refuse(ErrnoText(errno));
-    errno = 0;
-    size_t written = bytes.empty() ? 0 : std::fwrite(bytes.data(), 1, bytes.size(), f);
-    int err = errno;
-    bool good = written == bytes.size() && std::fflush(f) == 0 && !std::ferror(f);
-    if (good) err = 0;
-    if (std::fclose(f) != 0 && good) {
-        good = false;
-        err = errno;
+    FileDraft draft;
+    IoResult begun = BeginDraft(draft, path);
+    if (!begun.ok) return begun;
+    DraftWrite(draft, bytes.data(), bytes.size());
+    return CommitDraft(draft);
+}
+
+std::string TplPath(const char* path) {
+    std::string p = path;
+    size_t slash = p.find_last_of("\\/");
+    size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    size_t dot = p.find_last_of('.');
+    if (dot != std::string::npos && dot >= nameStart) p.erase(dot);
+    return p + ".tpl";
+}
+
+// Names differing only in case are one file where the file system ignores
+// case; treating them as one everywhere is the safe side.
+bool TplPathIsTilePath(const char* path) {
+    std::string a = path, b = TplPath(path);
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); i++) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     }
-    if (good) return IoResult{};
-    std::remove(path);
-    return Refuse(ErrnoText(err));
+    return true;
 }
 
 IoResult BufToBitmap(const char* path, FrameBuffer& buf) {
@@ -131,22 +140,39 @@ IoResult BufToUArt(const char* path, FrameBuffer& buf, palette& pal) {
             }
         }
     }
-    IoResult tiles = WriteWholeFile(path, out);
-    if (!tiles.ok) return tiles;
+    if (TplPathIsTilePath(path)) {
+        return Refuse(
+            "its palette file would have the same name: choose a name that does not "
+            "end in .tpl");
+    }
     std::string tpl = TplPath(path);
-    IoResult pals = PaletteToFile(tpl.c_str(), pal);
-    if (!pals.ok)
-        return Refuse("the palette file " + tpl + " could not be written: " + pals.reason);
-    return pals;
+    FileDraft tiles, pals;
+    IoResult result = BeginDraft(tiles, path);
+    if (!result.ok) return result;
+    DraftWrite(tiles, out.data(), out.size());
+    result = FinishDraft(tiles);
+    if (!result.ok) return result;
+    std::vector<unsigned char> tplBytes = TplBytes(pal);
+    result = BeginDraft(pals, tpl);
+    if (result.ok) {
+        DraftWrite(pals, tplBytes.data(), tplBytes.size());
+        result = FinishDraft(pals);
+    }
+    if (!result.ok) {
+        AbandonDraft(tiles);
+        return Refuse("the palette file " + tpl + " could not be written: " + result.reason);
+    }
+    result = PlaceDraft(tiles);
+    if (!result.ok) {
+        AbandonDraft(pals);
+        return result;
+    }
+    result = PlaceDraft(pals);
+    if (!result.ok)
+        return Refuse("the palette file " + tpl + " could not be written: " + result.reason);
+    return result;
 }
 
 IoResult PaletteToFile(const char* path, palette& pal) {
-    std::vector<unsigned char> out = {'T', 'P', 'L', 0};
-    for (int s = 0; s < 16; s++) {
-        uint32_t c = c32to256(pal.colors[s]);
-        out.push_back(static_cast<unsigned char>(c));
-        out.push_back(static_cast<unsigned char>(c >> 8));
-        out.push_back(static_cast<unsigned char>(c >> 16));
-    }
-    return WriteWholeFile(path, out);
+    return WriteWholeFile(path, TplBytes(pal));
 }

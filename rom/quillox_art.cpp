@@ -126,6 +126,33 @@ void InitArt(art& a, int32_t offset) {
     RomSeek(rom_pos);
 }
 
+// Walks the frame at rom_pos by ReadFrame's rules without keeping it: the
+// header, the spans and the end mark behind them.
+static void SkipFrame(FrameWindow& w) {
+    const unsigned char* bytes;
+    if (Take(w, 8, bytes) < 8) return;
+    for (int s = 0; s < kMaxSpans; s++) {
+        if (Take(w, 4, bytes) < 4) return;
+        int32_t count = CoordByte(bytes[1]) - CoordByte(bytes[0]);
+        if (count > 0 && Take(w, count, bytes) < count) return;
+        if (AtEndMark(w)) {
+            Take(w, 2, bytes);
+            return;
+        }
+    }
+}
+
+int32_t ReadArtLength(int32_t offset) {
+    if (!RomSeek(offset)) return 0;
+    FrameWindow w;
+    w.start = rom_pos;
+    w.length = RomFetch(w.bytes, kWindowBytes);
+    SkipFrame(w);
+    int32_t length = rom_pos - offset;
+    RomSeek(rom_pos);
+    return length;
+}
+
 // The x range a span takes once WriteArt has made its edges even.
 static void AlignedEdges(const span& s, int32_t shift, int32_t& xStart, int32_t& xEnd) {
     xStart = s.xStart - shift;

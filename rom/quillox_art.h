@@ -30,6 +30,10 @@ constexpr int32_t kMaxSpanPixels = 500;
 // the file ends, so a damaged frame never overruns the record.
 void InitArt(art& a, int32_t offset);
 
+// Bytes the frame at offset takes in the file as InitArt reads it: header,
+// spans and the end mark, less where the file ends first.
+int32_t ReadArtLength(int32_t offset);
+
 // Why a could not be stored faithfully by WriteArt (a short sentence for
 // the user), or nullptr when it can.
 const char* CheckArtStorable(const art& a);

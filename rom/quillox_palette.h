@@ -13,6 +13,9 @@ extern palette palettes[80];
 // The transparent colour: a buffer pixel of this screen colour is no pixel.
 constexpr uint32_t pcolor = 0xC8C8C8;
 
+// The bytes of a palette that WritePalette stores: slots 1..15.
+constexpr int32_t kPaletteStoredBytes = 30;
+
 // Reads slots 1..96 at offset; slot 0 becomes pcolor as a ROM colour.
 void InitPalette(palette& p, int32_t offset);
 // Writes slots 1..15 at p.offset and flushes them; false when any byte

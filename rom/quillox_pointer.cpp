@@ -37,20 +37,37 @@ static int32_t TakeEntries(pointer& p, const unsigned char* words) {
     return 4 * kMaxTableEntries;
 }
 
+// The words the reader may take from a table at offset. Words are read
+// without asking whether the read succeeded: bytes the file does not hold
+// (its end, a failed read) stay 0, so a word cut off by the end keeps its
+// first bytes and reads as a plain entry unless its top byte ends the table.
+static bool FetchTableWords(int32_t offset, unsigned char (&words)[4 * kMaxTableEntries]) {
+    // Forgets the end of the file and errors of earlier reads.
+    std::clearerr(ROM);
+    if (!RomSeek(offset)) return false;
+    int32_t got = RomFetch(words, sizeof words);
+    std::memset(words + got, 0, sizeof words - static_cast<size_t>(got));
+    return true;
+}
+
 void InitPointer(pointer& p, int32_t offset) {
     p.address = offset;
     if (ROM == nullptr) return;
-    // Forgets the end of the file and errors of earlier reads.
-    std::clearerr(ROM);
-    if (!RomSeek(p.address)) return;
     unsigned char words[4 * kMaxTableEntries];
-    int32_t got = RomFetch(words, sizeof words);
-    // Words are read without asking whether the read succeeded: bytes the
-    // file does not hold (its end, a failed read) stay the record's cleared
-    // 0 bytes, so a word cut off by the end keeps its first bytes and reads
-    // as a plain entry unless its top byte ends the table.
-    std::memset(words + got, 0, sizeof words - static_cast<size_t>(got));
+    if (!FetchTableWords(p.address, words)) return;
     RomSeek(p.address + TakeEntries(p, words));
+}
+
+int32_t ReadPointerTableLength(int32_t offset) {
+    if (ROM == nullptr) return 0;
+    unsigned char words[4 * kMaxTableEntries];
+    if (!FetchTableWords(offset, words)) return 0;
+    static pointer scratch;
+    std::memset(&scratch, 0, sizeof scratch);
+    scratch.address = offset;
+    int32_t length = TakeEntries(scratch, words);
+    RomSeek(offset + length);
+    return length;
 }
 
 bool WritePointer(pointer& p, int32_t index) {

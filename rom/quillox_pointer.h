@@ -17,6 +17,9 @@ constexpr int32_t kMaxTableEntries = 129;
 
 // Reads the table at offset into p, whose entries must be 0 beforehand.
 void InitPointer(pointer& p, int32_t offset);
+// Bytes the table at offset takes in the file as InitPointer reads it,
+// through the word that ends it.
+int32_t ReadPointerTableLength(int32_t offset);
 // Writes entries[index] back into the table in the ROM and flushes it;
 // false when the index lies outside the record or the write failed.
 bool WritePointer(pointer& p, int32_t index);

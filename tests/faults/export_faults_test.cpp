@@ -102,10 +102,8 @@ TEST_F(ExportFaultTest, AFailedExportLeavesTheOlderFileOrNone) {
                     EXPECT_FALSE(r.reason.empty()) << where;
                     for (size_t i = 0; i < e.files.size(); i++) {
                         bool older_or_none = !present[i] || (withOlder && now[i] == older);
-                        // The tile file may stand complete when only its TPL failed.
-                        bool complete = now[i] == good[i] && i == 0 && e.files.size() > 1;
-                        EXPECT_TRUE(older_or_none || complete)
-                            << where << ": " << e.files[i] << " left half-written";
+                        EXPECT_TRUE(older_or_none)
+                            << where << ": " << e.files[i] << " left behind or lost";
                     }
                 }
             }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/main.h"
+#include "edit/rom_guard.h"
 #include "gfx/framebuffer.h"
 #include "io/import.h"
 #include "rom/misc_funcs.h"
@@ -220,39 +221,37 @@ TEST_F(OpenFailureTest, ImportsReadFilesTheyMayNotWrite) {
     EXPECT_EQ(outcome, 0) << "1: bitmap, 2: raw tiles, 3: SC import refused a read-only file";
 }
 
-// Unix lets a file go while it is open: the editor keeps working on it.
-TEST_F(OpenFailureTest, ARomRemovedWhileOpenStillReadsAndSaves) {
+// Unix lets a file go while it is open. The editor can still read it, but
+// the check before every write says it is gone, so nothing is written into
+// a file no one will see again.
+TEST_F(OpenFailureTest, ARomRemovedWhileOpenIsToldBeforeAnyWrite) {
     std::string dir = ScratchDir();
     WriteBytes(dir + "gone.bin", SmallRom());
     ASSERT_TRUE(OpenRom((dir + "gone.bin").c_str()));
+    RomFileState state;
+    WatchRomFile(state, dir + "gone.bin");
+    ASSERT_EQ(RomFileChange(state), "");
     ASSERT_EQ(std::remove((dir + "gone.bin").c_str()), 0);
     static art frame;
     InitArt(frame, kFrameAt);
     EXPECT_EQ(frame.spans[0].pixels[0], 3);
-    int32_t end = lof();
-    EXPECT_EQ(end, 0x800);
-    EXPECT_TRUE(WriteArt(frame, end));
-    static art back;
-    InitArt(back, end);
-    EXPECT_EQ(back.spans[0].pixels[0], 3);
+    EXPECT_NE(RomFileChange(state).find("deleted or renamed"), std::string::npos)
+        << RomFileChange(state);
     EXPECT_FALSE(FileExists(dir + "gone.bin"));
 }
 
-// Another program cuts the file short while it is open: a frame beyond the
-// new end reads as it was (from the stream's buffer) or as empty, and a save
-// at the end lands at the new end.
-TEST_F(OpenFailureTest, ARomCutShortWhileOpenStillSavesAtItsNewEnd) {
+// Another program cuts the file short while it is open: the check before a
+// write names the lengths, so a save no longer lands at the new end.
+TEST_F(OpenFailureTest, ARomCutShortWhileOpenIsToldBeforeAnyWrite) {
     std::string dir = ScratchDir();
     WriteBytes(dir + "cut.bin", SmallRom());
     ASSERT_TRUE(OpenRom((dir + "cut.bin").c_str()));
+    RomFileState state;
+    WatchRomFile(state, dir + "cut.bin");
     ASSERT_EQ(truncate((dir + "cut.bin").c_str(), 0x100), 0);
-    static art frame;
-    InitArt(frame, kFrameAt);
-    EXPECT_EQ(frame.lastSpan, 0);
-    int pixels = frame.spans[0].xEnd - frame.spans[0].xStart;
-    EXPECT_TRUE(pixels == 0 || (pixels == 4 && frame.spans[0].pixels[0] == 3)) << pixels;
     EXPECT_EQ(lof(), 0x100);
-    InitArt(frame, 0);
-    ASSERT_TRUE(WriteArt(frame, lof()));
-    EXPECT_EQ(ReadBytes(dir + "cut.bin").size(), 0x100u + 18);
+    EXPECT_NE(RomFileChange(state).find("cut short from 2048 bytes to 256 bytes"),
+              std::string::npos)
+        << RomFileChange(state);
+    EXPECT_EQ(ReadBytes(dir + "cut.bin").size(), 0x100u);
 }

@@ -213,6 +213,33 @@ TEST_F(Tiles, CountsOfZeroOrLessDrawNothing) {
     }
 }
 
+// The palette file of a name ending in ".tpl" would be the tile file itself.
+TEST_F(Tiles, ATilePathThatIsItsOwnPaletteFileIsRefused) {
+    preview.SetPixel(0, 0, Slot(1));
+    for (const char* name : {"art.tpl", "ART.TPL", "art.Tpl"}) {
+        IoResult r = BufToUArt((dir + name).c_str(), preview, pal);
+        EXPECT_FALSE(r.ok) << name;
+        EXPECT_NE(r.reason.find(".tpl"), std::string::npos) << r.reason;
+        EXPECT_FALSE(FileExists(dir + name)) << name;
+    }
+    EXPECT_TRUE(fs::is_empty(dir));
+    EXPECT_TRUE(BufToUArt((dir + "art.tpl.bin").c_str(), preview, pal).ok);
+}
+
+// A failed palette file takes the new tile file with it and leaves the
+// older files of both names as they were.
+TEST_F(Tiles, AFailedPaletteFileLeavesTheOlderTileFile) {
+    preview.SetPixel(0, 0, Slot(1));
+    WriteBytes(path, Bytes{'o', 'l', 'd'});
+    fs::create_directories(dir + "art.tpl");
+    EXPECT_FALSE(BufToUArt(path.c_str(), preview, pal).ok);
+    EXPECT_EQ(ReadBytes(path), (Bytes{'o', 'l', 'd'}));
+    EXPECT_TRUE(fs::is_directory(dir + "art.tpl"));
+    int files = 0;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) files += e.is_regular_file();
+    EXPECT_EQ(files, 1) << "a temporary file was left behind";
+}
+
 TEST_F(Tiles, FilesThatCannotBeOpenedOrCreatedAreReported) {
     UArtResult in = UArtToBuf((dir + "none.bin").c_str(), 1, 1, editing, pal);
     EXPECT_FALSE(in.ok);
@@ -228,7 +255,7 @@ TEST_F(Tiles, FilesThatCannotBeOpenedOrCreatedAreReported) {
     IoResult tpl = BufToUArt(path.c_str(), preview, pal);
     EXPECT_FALSE(tpl.ok);
     EXPECT_NE(tpl.reason.find("art.tpl"), std::string::npos) << tpl.reason;
-    EXPECT_EQ(ReadBytes(path).size(), 32u) << "the tile file is complete and stays";
+    EXPECT_FALSE(FileExists(path)) << "a failed export left its tile file behind";
 }
 
 #ifndef _WIN32

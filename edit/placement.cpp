@@ -1,0 +1,33 @@
+#include "edit/placement.h"
+
+#include <cstdio>
+
+Placement CheckPlacement(const RomMap& map, int64_t offset, int64_t size, RomPartRef own,
+                         int64_t fileLength) {
+    Placement p;
+    p.hits = PartsHit(map, offset, size, own);
+    p.fromLength = fileLength;
+    p.toLength = offset + size > fileLength ? offset + size : fileLength;
+    return p;
+}
+
+bool GrowsTooMuch(const Placement& placement) {
+    return placement.toLength - placement.fromLength > kQuietGrowth;
+}
+
+std::string OffsetText(int64_t offset) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%06llX", static_cast<unsigned long long>(offset));
+    return text;
+}
+
+std::string OverwriteQuestion(int64_t offset, const std::vector<RomPart>& hits) {
+    return "Saving the art at " + OffsetText(offset) + " overwrites " + DescribeHits(hits) +
+           ". Save it there anyway?";
+}
+
+std::string GrowthQuestion(int64_t offset, const Placement& placement) {
+    return "Saving the art at " + OffsetText(offset) + " grows the ROM from " +
+           std::to_string(placement.fromLength) + " to " + std::to_string(placement.toLength) +
+           " bytes. Save it there anyway?";
+}

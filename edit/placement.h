@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "edit/rom_map.h"
+
+// The range check before a frame is written: what the bytes it would take
+// overwrite, and how far it would grow the file.
+
+// A file may grow by this much from one save without a question.
+constexpr int64_t kQuietGrowth = 1 << 20;
+
+struct Placement {
+    std::vector<RomPart> hits;  // what the frame would overwrite, in file order
+    int64_t fromLength = 0;     // the file's length before the write
+    int64_t toLength = 0;       // and after it
+};
+
+// For size bytes written at offset into a file of fileLength bytes by the
+// frame that `own` lists (its own bytes are no hit).
+Placement CheckPlacement(const RomMap& map, int64_t offset, int64_t size, RomPartRef own,
+                         int64_t fileLength);
+// Whether the write grows the file by more than kQuietGrowth.
+bool GrowsTooMuch(const Placement& placement);
+
+// "Saving the art at X overwrites <hits>. Save it there anyway?"
+std::string OverwriteQuestion(int64_t offset, const std::vector<RomPart>& hits);
+// "Saving the art at X grows the ROM from N to M bytes. Save it there anyway?"
+std::string GrowthQuestion(int64_t offset, const Placement& placement);
+// An offset as the frame list shows it: upper-case hexadecimal, at least
+// six digits.
+std::string OffsetText(int64_t offset);

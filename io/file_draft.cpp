@@ -1,0 +1,88 @@
+#include "io/file_draft.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ErrnoText(int err, const char* fallback) {
+    return err != 0 ? std::strerror(err) : fallback;
+}
+
+// A name beside target that no file has yet, so the draft never replaces
+// a file of the user's.
+std::string FreeTempName(const std::string& target) {
+    for (int n = 0;; n++) {
+        std::string name = target + ".~" + std::to_string(n);
+        std::error_code ec;
+        if (!fs::exists(fs::u8path(name), ec) && !ec) return name;
+        if (n == 999) return name;
+    }
+}
+
+}  // namespace
+
+IoResult BeginDraft(FileDraft& draft, const std::string& target) {
+    draft.target = target;
+    // A folder cannot be replaced by the finished file; that is known now,
+    // before anything is written.
+    std::error_code ec;
+    if (fs::is_directory(fs::u8path(target), ec)) return Refuse(std::strerror(EISDIR));
+    draft.temp = FreeTempName(target);
+    draft.error = 0;
+    errno = 0;
+    draft.file = std::fopen(draft.temp.c_str(), "wb");
+    if (draft.file == nullptr) return Refuse(ErrnoText(errno, "the file could not be created"));
+    return IoResult{};
+}
+
+void DraftWrite(FileDraft& draft, const void* bytes, size_t count) {
+    if (draft.file == nullptr || draft.error != 0 || count == 0) return;
+    errno = 0;
+    if (std::fwrite(bytes, 1, count, draft.file) != count) draft.error = errno ? errno : EIO;
+}
+
+IoResult FinishDraft(FileDraft& draft) {
+    if (draft.file == nullptr) return Refuse("the file could not be created");
+    int err = draft.error;
+    // Some C runtimes report a failed write only at the flush or the close.
+    errno = 0;
+    if (err == 0 && (std::fflush(draft.file) != 0 || std::ferror(draft.file))) {
+        err = errno ? errno : EIO;
+    }
+    errno = 0;
+    if (std::fclose(draft.file) != 0 && err == 0) err = errno ? errno : EIO;
+    draft.file = nullptr;
+    if (err == 0) return IoResult{};
+    std::remove(draft.temp.c_str());
+    return Refuse(ErrnoText(err, "the file could not be written"));
+}
+
+IoResult PlaceDraft(FileDraft& draft) {
+    std::error_code ec;
+    fs::rename(fs::u8path(draft.temp), fs::u8path(draft.target), ec);
+    if (!ec) return IoResult{};
+    std::remove(draft.temp.c_str());
+    return Refuse(ec.message());
+}
+
+IoResult CommitDraft(FileDraft& draft) {
+    IoResult finished = FinishDraft(draft);
+    if (!finished.ok) return finished;
+    return PlaceDraft(draft);
+}
+
+void AbandonDraft(FileDraft& draft) {
+    if (draft.file != nullptr) std::fclose(draft.file);
+    draft.file = nullptr;
+    if (!draft.temp.empty()) std::remove(draft.temp.c_str());
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return fs::equivalent(fs::u8path(a), fs::u8path(b), ec) && !ec;
+}
