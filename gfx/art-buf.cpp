@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gfx/pixel_words.h"
+#include "rom/vector_path.h"
 
 namespace {
 
@@ -156,47 +157,46 @@ void GridToBuf(FrameBuffer& buf, long color) {
 
 namespace {
 
-// Per column of a gridded row: the colour bytes a copy keeps from the
-// source (none on a grid line) and the grid's colour bytes (none elsewhere),
-// so the row is copied without a test per pixel.
-struct GridColumns {
-    std::vector<uint32_t> keep, put;
-};
-
-GridColumns MakeGridColumns(int64_t width, int64_t step, uint32_t word) {
-    GridColumns g;
-    g.keep.assign(static_cast<size_t>(width), pixel_words::ColorMask());
-    g.put.assign(static_cast<size_t>(width), 0);
-    for (int64_t x = 0; x < width; x += step) {
-        g.keep[static_cast<size_t>(x)] = 0;
-        g.put[static_cast<size_t>(x)] = word;
-    }
-    return g;
+// Per column of a gridded row, the colour bytes a copy keeps from the
+// source: none on a grid line, where the grid's colour goes instead. The
+// row is so copied without a test per pixel.
+std::vector<uint32_t> MakeGridColumns(int64_t width, int64_t step) {
+    std::vector<uint32_t> keep(static_cast<size_t>(width), pixel_words::ColorMask());
+    for (int64_t x = 0; x < width; x += step) keep[static_cast<size_t>(x)] = 0;
+    return keep;
 }
 
-void CopyGriddedRow(unsigned char* to, const unsigned char* from, int64_t n, const GridColumns& g) {
-    const uint32_t spare = pixel_words::SpareMask();
-    const uint32_t* keep = g.keep.data();
-    const uint32_t* put = g.put.data();
-    for (int64_t x = 0; x < n; x++) {
-        const uint32_t v = (pixel_words::Load(from + 4 * x) & keep[x]) | put[x];
-        pixel_words::Store(to + 4 * x, (pixel_words::Load(to + 4 * x) & spare) | v);
+// The grid's word has no spare byte, so word & ~keep is the word on a grid
+// line and nothing elsewhere.
+QUILLOX_KERNEL uint32_t GriddedPixel(const unsigned char* to, const unsigned char* from,
+                                     uint32_t keep, uint32_t word) {
+    const uint32_t v = (pixel_words::Load(from) & keep) | (word & ~keep);
+    return (pixel_words::Load(to) & pixel_words::SpareMask()) | v;
+}
+
+QUILLOX_KERNEL void CopyGriddedRow(unsigned char* __restrict to,
+                                   const unsigned char* __restrict from, int64_t n,
+                                   const uint32_t* keep, uint32_t word) {
+    using pixel_words::kRun;
+    int64_t x = 0;
+    for (; x + kRun <= n; x += kRun) {
+        for (int64_t k = x; k < x + kRun; k++) {
+            pixel_words::Store(to + 4 * k, GriddedPixel(to + 4 * k, from + 4 * k, keep[k], word));
+        }
+    }
+    for (; x < n; x++) {
+        pixel_words::Store(to + 4 * x, GriddedPixel(to + 4 * x, from + 4 * x, keep[x], word));
     }
 }
 
-}  // namespace
-
-void CopyGridBuf(FrameBuffer& source, FrameBuffer& target, long color) {
-    if (artMag <= 2 || target.data == nullptr) {
-        CopyBuf(source, target);
-        return;
-    }
+// Grid rows are filled; the other rows are copied through the grid's
+// columns, which go on where the source ends.
+QUILLOX_KERNEL void CopyGridRows(FrameBuffer& source, FrameBuffer& target, uint32_t word) {
     const int64_t step = artMag;
     const int64_t tw = target.width;
     const int64_t w = std::min<int64_t>(source.width, tw);
     const int64_t h = std::min<int64_t>(source.height, target.height);
-    const uint32_t word = pixel_words::ColorWord(static_cast<uint32_t>(color));
-    const GridColumns columns = MakeGridColumns(tw, step, word);
+    const std::vector<uint32_t> keep = MakeGridColumns(tw, step);
     const uint32_t spare = pixel_words::SpareMask();
     for (int64_t y = 0; y < target.height; y++) {
         unsigned char* row = pixel_words::Row(target, y);
@@ -206,11 +206,34 @@ void CopyGridBuf(FrameBuffer& source, FrameBuffer& target, long color) {
         }
         int64_t x = 0;
         if (y < h) {
-            CopyGriddedRow(row, pixel_words::Row(source, y), w, columns);
+            CopyGriddedRow(row, pixel_words::Row(source, y), w, keep.data(), word);
             x = (w + step - 1) / step * step;
         }
         for (; x < tw; x += step) {
             pixel_words::Store(row + 4 * x, (pixel_words::Load(row + 4 * x) & spare) | word);
         }
     }
+}
+
+void CopyGridRowsPlain(FrameBuffer& source, FrameBuffer& target, uint32_t word) {
+    CopyGridRows(source, target, word);
+}
+
+QUILLOX_WIDE void CopyGridRowsWide(FrameBuffer& source, FrameBuffer& target, uint32_t word) {
+    CopyGridRows(source, target, word);
+}
+
+}  // namespace
+
+void CopyGridBuf(FrameBuffer& source, FrameBuffer& target, long color) {
+    if (artMag <= 2 || target.data == nullptr) {
+        CopyBuf(source, target);
+        return;
+    }
+    const uint32_t word = pixel_words::ColorWord(static_cast<uint32_t>(color));
+    if (ActiveVectorPath() == VectorPath::Wide) {
+        CopyGridRowsWide(source, target, word);
+        return;
+    }
+    CopyGridRowsPlain(source, target, word);
 }

@@ -7,6 +7,7 @@
 
 #include "rom/quillox_palette.h"
 #include "gfx/pixel_words.h"
+#include "rom/vector_path.h"
 
 namespace {
 
@@ -70,17 +71,25 @@ void FrameBuffer::Delete() {
     height = 0;
 }
 
-void CopyBuf(FrameBuffer& source, FrameBuffer& target) {
+namespace {
+
+QUILLOX_KERNEL void CopyOverlap(FrameBuffer& source, FrameBuffer& target) {
     int w = source.width < target.width ? source.width : target.width;
     int h = source.height < target.height ? source.height : target.height;
     // Colour bytes only: the spare byte is never written by a copy.
     for (int y = 0; y < h; y++) pixel_words::CopyColors(Row(target, y), Row(source, y), w);
 }
 
-namespace {
+void CopyOverlapPlain(FrameBuffer& source, FrameBuffer& target) {
+    CopyOverlap(source, target);
+}
+
+QUILLOX_WIDE void CopyOverlapWide(FrameBuffer& source, FrameBuffer& target) {
+    CopyOverlap(source, target);
+}
 
 // Shrinks to 1:1, the paint pipeline's preview: one sample per target pixel.
-void SampleBuf(FrameBuffer& source, int64_t a, FrameBuffer& target) {
+QUILLOX_KERNEL void SampleBuf(FrameBuffer& source, int64_t a, FrameBuffer& target) {
     const uint32_t spare = pixel_words::SpareMask();
     const uint32_t colors = pixel_words::ColorMask();
     const int64_t columns = std::min<int64_t>((source.width + a - 1) / a, target.width);
@@ -95,7 +104,23 @@ void SampleBuf(FrameBuffer& source, int64_t a, FrameBuffer& target) {
     }
 }
 
+void SampleBufPlain(FrameBuffer& source, int64_t a, FrameBuffer& target) {
+    SampleBuf(source, a, target);
+}
+
+QUILLOX_WIDE void SampleBufWide(FrameBuffer& source, int64_t a, FrameBuffer& target) {
+    SampleBuf(source, a, target);
+}
+
 }  // namespace
+
+void CopyBuf(FrameBuffer& source, FrameBuffer& target) {
+    if (ActiveVectorPath() == VectorPath::Wide) {
+        CopyOverlapWide(source, target);
+        return;
+    }
+    CopyOverlapPlain(source, target);
+}
 
 // Each sample (the top-left pixel of a source block) fills a b x b block of
 // the target, sample by sample in reading order; samples whose block starts
@@ -103,7 +128,11 @@ void SampleBuf(FrameBuffer& source, int64_t a, FrameBuffer& target) {
 void MagBuf(FrameBuffer& source, int a, FrameBuffer& target, int b) {
     if (a < 1 || b < 1) return;
     if (b == 1) {
-        SampleBuf(source, a, target);
+        if (ActiveVectorPath() == VectorPath::Wide) {
+            SampleBufWide(source, a, target);
+            return;
+        }
+        SampleBufPlain(source, a, target);
         return;
     }
     const uint32_t colors = pixel_words::ColorMask();

@@ -49,19 +49,34 @@ inline const unsigned char* Row(const FrameBuffer& b, int64_t y) {
     return b.data + static_cast<size_t>(b.height - 1 - y) * static_cast<size_t>(b.width) * 4;
 }
 
+// Pixels are taken in runs of kRun, which the compiler turns into whole
+// vector operations without the set-up a loop of unknown length needs.
+constexpr int64_t kRun = 8;
+
 // Gives n pixels from `to` on the colour word `color` (from ColorWord).
 inline void FillColor(unsigned char* to, int64_t n, uint32_t color) {
     const uint32_t spare = SpareMask();
-    for (int64_t x = 0; x < n; x++) Store(to + 4 * x, (Load(to + 4 * x) & spare) | color);
+    int64_t x = 0;
+    for (; x + kRun <= n; x += kRun) {
+        for (int64_t k = x; k < x + kRun; k++)
+            Store(to + 4 * k, (Load(to + 4 * k) & spare) | color);
+    }
+    for (; x < n; x++) Store(to + 4 * x, (Load(to + 4 * x) & spare) | color);
 }
 
 // Copies the colour bytes of n pixels; the ranges must not overlap.
-inline void CopyColors(unsigned char* to, const unsigned char* from, int64_t n) {
+inline void CopyColors(unsigned char* __restrict to, const unsigned char* __restrict from,
+                       int64_t n) {
     const uint32_t spare = SpareMask();
     const uint32_t colors = ColorMask();
-    for (int64_t x = 0; x < n; x++) {
-        Store(to + 4 * x, (Load(to + 4 * x) & spare) | (Load(from + 4 * x) & colors));
+    int64_t x = 0;
+    for (; x + kRun <= n; x += kRun) {
+        for (int64_t k = x; k < x + kRun; k++) {
+            Store(to + 4 * k, (Load(to + 4 * k) & spare) | (Load(from + 4 * k) & colors));
+        }
     }
+    for (; x < n; x++)
+        Store(to + 4 * x, (Load(to + 4 * x) & spare) | (Load(from + 4 * x) & colors));
 }
 
 }  // namespace pixel_words

@@ -5,6 +5,7 @@
 
 #include "rom/misc_funcs.h"
 #include "rom/rom_file.h"
+#include "rom/vector_path.h"
 
 // Read in pieces of even size, so only the last piece can end in half a
 // word; a piece fits the processor's cache, where it is summed.
@@ -17,21 +18,50 @@ static bool HostIsLittleEndian() {
     return first == 1;
 }
 
+// Words added side by side: enough lanes that the compiler keeps several
+// vector registers of partial sums, so no addition waits for the one before.
+constexpr int kSumLanes = 32;
+
 // The sum of the big-endian words of bytes[0..n), n even, modulo 65536. The
-// words are added as the host loads them, which the compiler does many at a
-// time. On a little-endian host a loaded word w is hi + 256 * lo, so the sum
-// of the w holds the sum of the high bytes in its low byte, and the sum of
-// w >> 8 is that of the low bytes.
-static uint16_t SumWords(const unsigned char* bytes, int32_t n) {
-    uint16_t words = 0, lows = 0;
-    for (int32_t i = 0; i < n; i += 2) {
+// words are added as the host loads them. On a little-endian host a loaded
+// word w is hi + 256 * lo, so the sum of the w holds the sum of the high
+// bytes in its low byte, and the sum of w >> 8 is that of the low bytes.
+static QUILLOX_KERNEL uint16_t SumWordsBody(const unsigned char* bytes, int32_t n) {
+    uint16_t words[kSumLanes] = {}, lows[kSumLanes] = {};
+    int32_t i = 0;
+    for (; i + 2 * kSumLanes <= n; i += 2 * kSumLanes) {
+        for (int k = 0; k < kSumLanes; k++) {
+            uint16_t w;
+            std::memcpy(&w, bytes + i + 2 * k, 2);
+            words[k] = static_cast<uint16_t>(words[k] + w);
+            lows[k] = static_cast<uint16_t>(lows[k] + (w >> 8));
+        }
+    }
+    for (int k = 1; k < kSumLanes; k++) {
+        words[0] = static_cast<uint16_t>(words[0] + words[k]);
+        lows[0] = static_cast<uint16_t>(lows[0] + lows[k]);
+    }
+    for (; i < n; i += 2) {
         uint16_t w;
         std::memcpy(&w, bytes + i, 2);
-        words = static_cast<uint16_t>(words + w);
-        lows = static_cast<uint16_t>(lows + (w >> 8));
+        words[0] = static_cast<uint16_t>(words[0] + w);
+        lows[0] = static_cast<uint16_t>(lows[0] + (w >> 8));
     }
-    if (!HostIsLittleEndian()) return words;
-    return static_cast<uint16_t>(((words & 0xFF) << 8) + lows);
+    if (!HostIsLittleEndian()) return words[0];
+    return static_cast<uint16_t>(((words[0] & 0xFF) << 8) + lows[0]);
+}
+
+static uint16_t SumWordsPlain(const unsigned char* bytes, int32_t n) {
+    return SumWordsBody(bytes, n);
+}
+
+QUILLOX_WIDE static uint16_t SumWordsWide(const unsigned char* bytes, int32_t n) {
+    return SumWordsBody(bytes, n);
+}
+
+static uint16_t SumWords(const unsigned char* bytes, int32_t n) {
+    if (ActiveVectorPath() == VectorPath::Wide) return SumWordsWide(bytes, n);
+    return SumWordsPlain(bytes, n);
 }
 
 // The checksum of a file of length bytes; false when it could not be read
