@@ -9,6 +9,7 @@
 #include "gfx/art-buf.h"
 #include "rom/misc_funcs.h"
 #include "rom/rom_file.h"
+#include "support/files.h"
 
 std::string benchRom;
 std::string benchDir;
@@ -17,21 +18,8 @@ namespace {
 
 std::string openPath;
 
-std::vector<unsigned char> ReadWhole(const std::string& path) {
-    std::vector<unsigned char> bytes;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return bytes;
-    unsigned char piece[65536];
-    size_t got;
-    while ((got = std::fread(piece, 1, sizeof piece, f)) > 0) {
-        bytes.insert(bytes.end(), piece, piece + got);
-    }
-    std::fclose(f);
-    return bytes;
-}
-
 const std::vector<unsigned char>& RomImage() {
-    static std::vector<unsigned char> image = ReadWhole(benchRom);
+    static std::vector<unsigned char> image = ReadBytes(benchRom);
     return image;
 }
 
@@ -110,12 +98,7 @@ std::string ScratchPath(const char* name) {
 }
 
 bool CopyRom(const std::string& path) {
-    const std::vector<unsigned char>& image = RomImage();
-    if (image.empty()) return false;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) return false;
-    bool ok = std::fwrite(image.data(), 1, image.size(), f) == image.size();
-    return std::fclose(f) == 0 && ok;
+    return !RomImage().empty() && WriteBytes(path, RomImage());
 }
 
 bool UseRom(const std::string& path) {

@@ -13,6 +13,8 @@
 #include "rom/fix_checksum.h"
 #include "rom/misc_funcs.h"
 #include "rom/rom_file.h"
+#include "support/bmp_builder.h"
+#include "support/files.h"
 
 namespace {
 
@@ -186,38 +188,22 @@ void BM_ExitCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_ExitCheck)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void PutLe(std::vector<unsigned char>& out, size_t at, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; i++) out[at + i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
 // A 24-bit picture of soft bands: a few hundred colours, as a scanned
 // sprite has.
 std::string WriteBitmap() {
     std::string path = ScratchPath("bench-picture.bmp");
-    const size_t stride = kPicture * 3;  // already a multiple of 4
-    std::vector<unsigned char> bmp(54 + stride * kPicture, 0);
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    PutLe(bmp, 2, static_cast<uint32_t>(bmp.size()), 4);
-    PutLe(bmp, 10, 54, 4);
-    PutLe(bmp, 14, 40, 4);
-    PutLe(bmp, 18, kPicture, 4);
-    PutLe(bmp, 22, kPicture, 4);
-    PutLe(bmp, 26, 1, 2);
-    PutLe(bmp, 28, 24, 2);
+    BmpPicture bmp;
+    bmp.rows.assign(kPicture, std::vector<uint32_t>(kPicture));
     for (int y = 0; y < kPicture; y++) {
         for (int x = 0; x < kPicture; x++) {
-            unsigned char* p = bmp.data() + 54 + y * stride + x * 3;
-            p[0] = static_cast<unsigned char>((x + y) / 25 * 60);
-            p[1] = static_cast<unsigned char>(y / 8 * 20);
-            p[2] = static_cast<unsigned char>(x / 8 * 20);
+            // Rows are stored bottom-up: y counts from the bottom row here.
+            const auto blue = static_cast<uint8_t>((x + y) / 25 * 60);
+            const auto green = static_cast<uint8_t>(y / 8 * 20);
+            const auto red = static_cast<uint8_t>(x / 8 * 20);
+            bmp.rows[kPicture - 1 - y][x] = uint32_t{blue} << 16 | uint32_t{green} << 8 | red;
         }
     }
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) return "";
-    std::fwrite(bmp.data(), 1, bmp.size(), f);
-    std::fclose(f);
-    return path;
+    return WriteBytes(path, BuildBmp(bmp)) ? path : "";
 }
 
 void BM_BitmapImport(benchmark::State& state) {
@@ -267,15 +253,14 @@ BENCHMARK(BM_TileExport)->UseManualTime()->Unit(benchmark::kMicrosecond);
 // allows.
 std::string WriteScFile() {
     std::string path = ScratchPath("bench-tiles.sc");
-    FILE* f = std::fopen(path.c_str(), "w");
-    if (f == nullptr) return "";
-    std::fprintf(f, "$Tiles for the benchmark\n$Data:\n");
+    std::string text = "$Tiles for the benchmark\n$Data:\n";
     for (int i = 0; i < kScTiles; i++) {
+        char line[64];
         unsigned offset = 0x80000u + static_cast<unsigned>(i) * 0x4E20u;
-        std::fprintf(f, "Tile = %d, %d, 0x%06X\n", i % 10, i / 10, offset);
+        std::snprintf(line, sizeof line, "Tile = %d, %d, 0x%06X\n", i % 10, i / 10, offset);
+        text += line;
     }
-    std::fclose(f);
-    return path;
+    return WriteText(path, text) ? path : "";
 }
 
 void BM_ScImport(benchmark::State& state) {

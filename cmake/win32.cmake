@@ -50,9 +50,8 @@ foreach(dir ${QUILLOX_WIN32_TEST_DIRS})
 endforeach()
 
 # End-to-end: the built program driven from outside with X input.
-add_executable(quillox-e2e-tool tests/e2e/e2e_tool.cpp tests/support/rom_builder.cpp)
-target_include_directories(quillox-e2e-tool PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(quillox-e2e-tool PRIVATE quillox_core)
+add_executable(quillox-e2e-tool tests/e2e/e2e_tool.cpp)
+target_link_libraries(quillox-e2e-tool PRIVATE quillox_test_kit quillox_core)
 add_test(NAME e2e_editor
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/run-e2e.sh
                  $<TARGET_FILE:quillox-art-editor> $<TARGET_FILE:quillox-e2e-tool>)

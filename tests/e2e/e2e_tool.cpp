@@ -223,7 +223,7 @@ int CompareBytes(const std::vector<uint8_t>& got, const std::vector<uint8_t>& wa
 // 8 x 6 sprite, written from the top-left corner.
 int Exported(const char* path) {
     std::vector<uint8_t> want = Bmp24(kWidth, kHeight, StrokedRgb, false);
-    return Failures(CompareBytes(ReadFileBytes(path), want, "exported bitmap"));
+    return Failures(CompareBytes(ReadBytes(path), want, "exported bitmap"));
 }
 
 HWND MainWindow() {
@@ -565,7 +565,7 @@ int CheckTail(const std::vector<uint8_t>& rom, size_t end, size_t next, const ch
 
 // `firstEnd` is the file's length after the first save.
 int Rom(const char* path, size_t firstEnd) {
-    std::vector<uint8_t> rom = ReadFileBytes(path);
+    std::vector<uint8_t> rom = ReadBytes(path);
     int failures = 0;
     auto be16 = [&](size_t at) { return uint16_t(rom[at] << 8 | rom[at + 1]); };
     auto be32 = [&](size_t at) {

@@ -45,13 +45,7 @@ protected:
     std::string dir = ScratchDir();
 
     void SetUp() override { fbuf.Init(735, 618); }
-    void TearDown() override {
-        fbuf.Delete();
-        if (ROM != nullptr) std::fclose(ROM);
-        ROM = nullptr;
-        rom_open = false;
-        artMag = 3;
-    }
+    void TearDown() override { fbuf.Delete(); }
 };
 
 }  // namespace
@@ -80,8 +74,8 @@ void ExpectRefusedAtOnce(const std::string& path, int32_t width, int32_t height)
     BmpPicture picture;
     picture.rows = {{0x0000FF, 0x00FF00}};
     Bytes bmp = BuildBmp(picture);
-    PutLe32(bmp, 18, static_cast<uint32_t>(width));
-    PutLe32(bmp, 22, static_cast<uint32_t>(height));
+    PutLE32(bmp, 18, static_cast<uint32_t>(width));
+    PutLE32(bmp, 22, static_cast<uint32_t>(height));
     WriteBytes(path, bmp);
     const int32_t big = 0x7FFFFFFF;
     const int32_t portions[][4] = {

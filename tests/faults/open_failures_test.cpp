@@ -94,14 +94,7 @@ bool Same(const Snapshot& a, const Snapshot& b) {
     return a.rom == b.rom && a.open == b.open && a.tables == b.tables;
 }
 
-class OpenFailureTest : public testing::Test {
-protected:
-    void TearDown() override {
-        if (ROM != nullptr) std::fclose(ROM);
-        ROM = nullptr;
-        rom_open = false;
-    }
-};
+using OpenFailureTest = testing::Test;
 
 }  // namespace
 

@@ -34,12 +34,7 @@ uint16_t SumOf(const std::vector<uint8_t>& bytes) {
 
 class ReadFaultTest : public testing::Test {
 protected:
-    void TearDown() override {
-        DisarmStdioFaults();
-        if (ROM != nullptr) std::fclose(ROM);
-        ROM = nullptr;
-        rom_open = false;
-    }
+    void TearDown() override { DisarmStdioFaults(); }
 };
 
 struct Import {
@@ -100,7 +95,7 @@ TEST_F(ReadFaultTest, TheExitCheckNeverStoresASumOfAPartialRead) {
         ArmStdioFault(StdioCall::Read, nth, true);
         CheckRomSum(SayYes, Ignore);
         DisarmStdioFaults();
-        std::vector<uint8_t> after = ReadFileBytes(rom.path);
+        std::vector<uint8_t> after = ReadBytes(rom.path);
         uint16_t stored =
             static_cast<uint16_t>(after[kRomSumOffset] << 8 | after[kRomSumOffset + 1]);
         bool untouched = Slice(after, kRomSumOffset, 2) == Slice(image.bytes, kRomSumOffset, 2);

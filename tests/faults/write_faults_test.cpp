@@ -160,12 +160,7 @@ protected:
         ASSERT_TRUE(OpenRom(rom.path.c_str()));
     }
 
-    void TearDown() override {
-        DisarmStdioFaults();
-        if (ROM != nullptr) std::fclose(ROM);
-        ROM = nullptr;
-        rom_open = false;
-    }
+    void TearDown() override { DisarmStdioFaults(); }
 };
 
 bool MayChange(const std::vector<Range>& changes, size_t i) {
@@ -195,7 +190,7 @@ TEST_F(WriteFaultTest, EveryRomWriterReportsTheFailedCallAndTouchesNothingElse) 
         if (w.prepare) w.prepare();
         DisarmStdioFaults();
         ASSERT_TRUE(w.write()) << w.name << " fails without a fault";
-        std::vector<uint8_t> written = ReadFileBytes(rom.path);
+        std::vector<uint8_t> written = ReadBytes(rom.path);
         ExpectOnlyChanges(image.bytes, written, w.changes, w.name);
         ASSERT_GT(StdioCalls(StdioCall::Write), 0) << w.name << ": stdio is not wrapped";
         // Counted now: every faulted run below starts the counters again.
@@ -214,7 +209,7 @@ TEST_F(WriteFaultTest, EveryRomWriterReportsTheFailedCallAndTouchesNothingElse) 
                     ArmStdioFault(call, nth, sticky);
                     bool reported = w.write();
                     DisarmStdioFaults();
-                    std::vector<uint8_t> after = ReadFileBytes(rom.path);
+                    std::vector<uint8_t> after = ReadBytes(rom.path);
                     if (reported) {
                         EXPECT_EQ(after, written) << where << ": success claimed, bytes lost";
                     } else {
@@ -239,7 +234,7 @@ TEST_F(WriteFaultTest, AFailedSaveLeavesTheFrameWhereItWasReadFrom) {
         InitArt(back, kFrameAt);
         EXPECT_EQ(back.lastSpan, 1) << Name(call);
         EXPECT_EQ(back.spans[0].pixels[2], 3) << Name(call);
-        EXPECT_EQ(Slice(ReadFileBytes(rom.path), 0, kImageSize), image.bytes) << Name(call);
+        EXPECT_EQ(Slice(ReadBytes(rom.path), 0, kImageSize), image.bytes) << Name(call);
     }
 }
 
@@ -251,7 +246,7 @@ std::vector<uint8_t> endWhenTold;
 
 void NoteEndAddress(const char*, const char*) {
     notices++;
-    endWhenTold = Slice(ReadFileBytes(toldPath), kRomEndOffset, 4);
+    endWhenTold = Slice(ReadBytes(toldPath), kRomEndOffset, 4);
 }
 
 }  // namespace
@@ -267,7 +262,7 @@ TEST_F(WriteFaultTest, AFailedChecksumIsToldBeforeTheEndAddressIsWritten) {
     DisarmStdioFaults();
     ASSERT_EQ(notices, 1);
     EXPECT_EQ(endWhenTold, Slice(image.bytes, kRomEndOffset, 4));
-    std::vector<uint8_t> after = ReadFileBytes(rom.path);
+    std::vector<uint8_t> after = ReadBytes(rom.path);
     EXPECT_EQ(Slice(after, kRomSumOffset, 2), Slice(image.bytes, kRomSumOffset, 2));
     EXPECT_EQ(Slice(after, kRomEndOffset, 4), (std::vector<uint8_t>{0x00, 0x00, 0x2F, 0xFF}));
 }

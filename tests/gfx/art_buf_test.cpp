@@ -11,18 +11,9 @@ namespace {
 
 // Slots 1..15 with distinct ROM colours; slot 40 holds one no low slot has.
 palette TestPalette() {
-    palette p = MakePalette({0x001F, 0x03E0, 0x7C00, 0x7FFF, 0x0210, 0x4010, 0x0C63, 0x1084, 0x14A5,
-                             0x18C6, 0x2108, 0x294A, 0x318C, 0x39CE, 0x4210});
+    palette p = MakePalette(kTestSlots);
     p.colors[40] = 0x5294;
     return p;
-}
-
-// Legend naming palette slots by their hex digit.
-Legend SlotLegend(const palette& p) {
-    Legend l;
-    const char* digits = "0123456789abcdef";
-    for (int s = 1; s < 16; s++) l[digits[s]] = c32to256(p.colors[s]);
-    return l;
 }
 
 int16_t SlotOf(char c) {
@@ -76,10 +67,7 @@ bool SpanIsZero(const span& s) {
 class ArtBuf : public testing::Test {
 protected:
     void SetUp() override { buf.Init(245, 206, 3); }
-    void TearDown() override {
-        buf.Delete();
-        artMag = 3;
-    }
+    void TearDown() override { buf.Delete(); }
     FrameBuffer buf;
     palette pal = TestPalette();
 };
@@ -308,7 +296,6 @@ TEST(GridToBuf, DrawsEveryArtMagRowAndColumnAboveTwo) {
         EXPECT_EQ(b.GetPixel(0, 0), 0xC8C8C8) << mag;
         EXPECT_EQ(b.GetPixel(2, 4), 0xC8C8C8) << mag;
     }
-    artMag = 3;
     b.Delete();
 }
 

@@ -42,7 +42,6 @@ const Shape kShapes[] = {
 }  // namespace
 
 TEST(CopyGridBuf, MatchesCopyBufThenGridToBuf) {
-    const int savedMag = artMag;
     for (const Shape& s : kShapes) {
         for (int mag = 1; mag <= 8; mag++) {
             artMag = mag;
@@ -69,16 +68,13 @@ TEST(CopyGridBuf, MatchesCopyBufThenGridToBuf) {
             otherWay.Delete();
         }
     }
-    artMag = savedMag;
 }
 
 TEST(CopyGridBuf, EmptyTargetIsLeftAlone) {
-    const int savedMag = artMag;
     artMag = 3;
     FrameBuffer source, target;
     source.Init(12, 12);
     CopyGridBuf(source, target, defgrcol);
     EXPECT_EQ(target.data, nullptr);
     source.Delete();
-    artMag = savedMag;
 }

@@ -54,7 +54,6 @@ TEST(SpareByte, NoWholeBufferOperationWritesIt) {
         {"GridToBuf", 3, [](FrameBuffer&, FrameBuffer& t) { GridToBuf(t, defgrcol); }},
         {"DrawArtPixel", 4, [](FrameBuffer&, FrameBuffer& t) { DrawArtPixel(t, 1, 1, 0x123456); }},
     };
-    const int savedMag = artMag;
     for (const Case& c : cases) {
         artMag = c.mag;
         OwnedBuffer from(23, 17);
@@ -65,7 +64,6 @@ TEST(SpareByte, NoWholeBufferOperationWritesIt) {
         c.run(from.buf, to.buf);
         EXPECT_EQ(Spares(to.buf), before) << c.name;
     }
-    artMag = savedMag;
 }
 
 }  // namespace

@@ -30,12 +30,12 @@ void ExpectHeader(const Bytes& b, int32_t w, int32_t h) {
     ASSERT_GE(b.size(), 54u);
     EXPECT_EQ(b[0], 'B');
     EXPECT_EQ(b[1], 'M');
-    EXPECT_EQ(GetLe32(b, 2), b.size());
-    EXPECT_EQ(GetLe32(b, 6), 0u);
-    EXPECT_EQ(GetLe32(b, 10), 54u);
-    EXPECT_EQ(GetLe32(b, 14), 40u);
-    EXPECT_EQ(static_cast<int32_t>(GetLe32(b, 18)), w);
-    EXPECT_EQ(static_cast<int32_t>(GetLe32(b, 22)), h);
+    EXPECT_EQ(LE32(b, 2), b.size());
+    EXPECT_EQ(LE32(b, 6), 0u);
+    EXPECT_EQ(LE32(b, 10), 54u);
+    EXPECT_EQ(LE32(b, 14), 40u);
+    EXPECT_EQ(static_cast<int32_t>(LE32(b, 18)), w);
+    EXPECT_EQ(static_cast<int32_t>(LE32(b, 22)), h);
     EXPECT_EQ(b[26] | (b[27] << 8), 1);
     EXPECT_EQ(b[28] | (b[29] << 8), 24);
     for (size_t i = 30; i < 54; i++) EXPECT_EQ(b[i], 0) << "header byte " << i;

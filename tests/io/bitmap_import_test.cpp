@@ -10,16 +10,7 @@
 
 namespace {
 
-const std::vector<int16_t> kSlots = {0x001F, 0x03E0, 0x7C00, 0x7FFF, 0x0210, 0x4010, 0x0C63, 0x1084,
-                                     0x14A5, 0x18C6, 0x2108, 0x294A, 0x318C, 0x39CE, 0x4210};
-
-Legend SlotLegend(const palette& p) {
-    Legend l;
-    const char* digits = "0123456789abcdef";
-    for (int s = 1; s < 16; s++) l[digits[s]] = c32to256(p.colors[s]);
-    l['x'] = 0x123456;
-    return l;
-}
+const std::vector<int16_t>& kSlots = kTestSlots;
 
 // A file and the area to import from it.
 struct FileCase {
@@ -36,19 +27,11 @@ protected:
         path = dir + "in.bmp";
         artMag = 1;
     }
-    void TearDown() override {
-        buf.Delete();
-        artMag = 3;
-    }
+    void TearDown() override { buf.Delete(); }
     // Picture rows as ASCII over the slot colours (top row first).
     BmpPicture Picture(const std::vector<std::string>& rows) {
-        Legend l = SlotLegend(pal);
         BmpPicture picture;
-        for (const std::string& r : rows) {
-            std::vector<uint32_t> row;
-            for (char c : r) row.push_back(c == '.' ? pcolor : l.at(c));
-            picture.rows.push_back(row);
-        }
+        picture.rows = AsciiColors(rows, SlotLegend(pal));
         return picture;
     }
     IoResult Import(const BmpPicture& picture, int32_t flags = 0, int32_t top = 0, int32_t left = 0,
@@ -145,7 +128,7 @@ TEST_F(BitmapImport, RefusalsDrawNothingAndKeepThePalette) {
     Bytes notBm = good;
     notBm[1] = 'A';
     Bytes hugeOffset = good;
-    PutLe32(hugeOffset, 10, 0xFFFFFF00u);
+    PutLE32(hugeOffset, 10, 0xFFFFFF00u);
     const FileCase cases[] = {
         {"file shorter than its header", shortFile, 0, 0, kBitmapWholePicture, 0},
         {"data offset past the end", hugeOffset, 0, 0, kBitmapWholePicture, 0},
@@ -183,11 +166,11 @@ TEST_F(BitmapImport, RefusalsDrawNothingAndKeepThePalette) {
 TEST_F(BitmapImport, EmptyAreasDrawNothingAndRankNoColour) {
     Bytes good = BuildBmp(Picture(kSixByFour));
     Bytes noWidth = good;
-    PutLe32(noWidth, 18, 0);
+    PutLE32(noWidth, 18, 0);
     Bytes noHeight = good;
-    PutLe32(noHeight, 22, 0);
+    PutLE32(noHeight, 22, 0);
     Bytes negativeWidth = good;
-    PutLe32(negativeWidth, 18, 0xFFFFFFFAu);
+    PutLE32(negativeWidth, 18, 0xFFFFFFFAu);
     const FileCase cases[] = {
         {"width 0", noWidth, 0, 0, kBitmapWholePicture, 0},
         {"height 0", noHeight, 0, 0, kBitmapWholePicture, 0},

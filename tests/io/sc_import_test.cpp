@@ -11,9 +11,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<int16_t> kSlots = {0x001F, 0x03E0, 0x7C00, 0x7FFF, 0x0210, 0x4010, 0x0C63, 0x1084,
-                                     0x14A5, 0x18C6, 0x2108, 0x294A, 0x318C, 0x39CE, 0x4210};
-
 // Every pixel of this tile differs from its neighbours and no row repeats.
 uint8_t PatternByte(int i) {
     return static_cast<uint8_t>(((i % 15 + 1) << 4) | ((i * 7 + 3) % 15 + 1));
@@ -40,10 +37,7 @@ protected:
         WriteBytes(romPath, rom);
         artMag = 1;
     }
-    void TearDown() override {
-        buf.Delete();
-        artMag = 3;
-    }
+    void TearDown() override { buf.Delete(); }
     void Fill(size_t at, uint8_t value) { std::memset(rom.data() + at, value, 32); }
     ScResult Import(const std::string& dataLines) {
         WriteText(scPath, "Made by a tile tool\n$Data:\n" + dataLines);
@@ -69,7 +63,7 @@ protected:
         return std::vector<std::string>(8, std::string(pair) + pair + pair + pair);
     }
     FrameBuffer buf;
-    palette pal = MakePalette(kSlots);
+    palette pal = MakePalette(kTestSlots);
     Bytes rom;
     std::string dir, romPath, scPath;
 };

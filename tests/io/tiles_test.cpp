@@ -12,9 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<int16_t> kSlots = {0x001F, 0x03E0, 0x7C00, 0x7FFF, 0x0210, 0x4010, 0x0C63, 0x1084,
-                                     0x14A5, 0x18C6, 0x2108, 0x294A, 0x318C, 0x39CE, 0x4210};
-
 class Tiles : public testing::Test {
 protected:
     void SetUp() override {
@@ -27,7 +24,6 @@ protected:
     void TearDown() override {
         preview.Delete();
         editing.Delete();
-        artMag = 3;
     }
     uint32_t Slot(int s) const { return c32to256(pal.colors[s]); }
     Bytes Export() {
@@ -35,16 +31,10 @@ protected:
         EXPECT_TRUE(r.ok) << r.reason;
         return ReadBytes(path);
     }
-    Legend SlotLegend() const {
-        Legend l;
-        const char* digits = "0123456789abcdef";
-        for (int s = 1; s < 16; s++) l[digits[s]] = Slot(s);
-        l['x'] = 0x123456;
-        return l;
-    }
+    Legend SlotLegend() const { return ::SlotLegend(pal); }
     FrameBuffer preview;
     FrameBuffer editing;
-    palette pal = MakePalette(kSlots);
+    palette pal = MakePalette(kTestSlots);
     std::string dir;
     std::string path;
 };

@@ -2,11 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-
 #include "app/main.h"
 
 #ifndef _WIN32
@@ -17,41 +12,18 @@
 #include <csignal>
 #endif
 
-namespace fs = std::filesystem;
+const std::vector<int16_t> kTestSlots = {0x001F, 0x03E0, 0x7C00, 0x7FFF, 0x0210,
+                                         0x4010, 0x0C63, 0x1084, 0x14A5, 0x18C6,
+                                         0x2108, 0x294A, 0x318C, 0x39CE, 0x4210};
 
 std::string ScratchDir() {
-    static std::atomic<int> counter{0};
     const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
     std::string name = info != nullptr ? std::string(info->test_suite_name()) + "." + info->name()
                                        : std::string("scratch");
     for (char& c : name) {
         if (c == '/') c = '_';
     }
-    fs::path dir =
-        fs::temp_directory_path() / "quillox_pix_tests" / (name + "." + std::to_string(counter++));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir.string() + "/";
-}
-
-void WriteBytes(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::trunc);
-    out << text;
-}
-
-Bytes ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-bool FileExists(const std::string& path) {
-    return fs::exists(path);
+    return MakeTempDir(name) + "/";
 }
 
 palette MakePalette(const std::vector<int16_t>& slots) {
@@ -61,13 +33,31 @@ palette MakePalette(const std::vector<int16_t>& slots) {
     return p;
 }
 
+Legend SlotLegend(const palette& p) {
+    Legend l;
+    const char* digits = "0123456789abcdef";
+    for (int s = 1; s < 16; s++) l[digits[s]] = c32to256(p.colors[s]);
+    l['x'] = kStranger;
+    return l;
+}
+
+std::vector<std::vector<uint32_t>> AsciiColors(const std::vector<std::string>& rows,
+                                               const Legend& legend) {
+    std::vector<std::vector<uint32_t>> colors;
+    for (const std::string& r : rows) {
+        std::vector<uint32_t> row;
+        for (char c : r) row.push_back(c == '.' ? pcolor : legend.at(c));
+        colors.push_back(row);
+    }
+    return colors;
+}
+
 void DrawAscii(FrameBuffer& buf, int x0, int y0, const std::vector<std::string>& rows,
                const Legend& legend) {
-    for (size_t y = 0; y < rows.size(); y++) {
-        for (size_t x = 0; x < rows[y].size(); x++) {
-            char c = rows[y][x];
-            uint32_t color = c == '.' ? pcolor : legend.at(c);
-            buf.SetPixel(x0 + static_cast<int>(x), y0 + static_cast<int>(y), color);
+    const std::vector<std::vector<uint32_t>> colors = AsciiColors(rows, legend);
+    for (size_t y = 0; y < colors.size(); y++) {
+        for (size_t x = 0; x < colors[y].size(); x++) {
+            buf.SetPixel(x0 + static_cast<int>(x), y0 + static_cast<int>(y), colors[y][x]);
         }
     }
 }
@@ -89,44 +79,6 @@ std::vector<std::string> ReadAscii(const FrameBuffer& buf, int x0, int y0, int w
         rows.push_back(row);
     }
     return rows;
-}
-
-void PutLe32(Bytes& bytes, size_t at, uint32_t value) {
-    for (int i = 0; i < 4; i++) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-uint32_t GetLe32(const Bytes& bytes, size_t at) {
-    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
-           (static_cast<uint32_t>(bytes[at + 3]) << 24);
-}
-
-Bytes BuildBmp(const BmpPicture& picture) {
-    int32_t width = picture.rows.empty() ? 0 : static_cast<int32_t>(picture.rows[0].size());
-    int32_t height = static_cast<int32_t>(picture.rows.size());
-    uint32_t pad = (4 - (3 * width) % 4) % 4;
-    uint32_t dataOffset = 54 + picture.gap;
-    Bytes b(dataOffset, 0);
-    b[0] = 'B';
-    b[1] = 'M';
-    PutLe32(b, 10, dataOffset);
-    PutLe32(b, 14, 40);
-    PutLe32(b, 18, static_cast<uint32_t>(width));
-    PutLe32(b, 22, static_cast<uint32_t>(picture.topDown ? -height : height));
-    b[26] = 1;
-    b[28] = static_cast<uint8_t>(picture.bitsPerPixel);
-    b[29] = static_cast<uint8_t>(picture.bitsPerPixel >> 8);
-    for (uint32_t i = 54; i < dataOffset; i++) b[i] = 0xEE;
-    for (int32_t r = 0; r < height; r++) {
-        const std::vector<uint32_t>& row = picture.rows[picture.topDown ? r : height - 1 - r];
-        for (uint32_t c : row) {
-            b.push_back(static_cast<uint8_t>(c >> 16));
-            b.push_back(static_cast<uint8_t>(c >> 8));
-            b.push_back(static_cast<uint8_t>(c));
-        }
-        for (uint32_t i = 0; i < pad; i++) b.push_back(0xAB);
-    }
-    PutLe32(b, 2, static_cast<uint32_t>(b.size()));
-    return b;
 }
 
 #ifndef _WIN32

@@ -1,10 +1,9 @@
 #include "support/rom_builder.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <random>
+
+#include "support/byte_order.h"
 
 static void Need(const RomImage& image, size_t at, size_t count) {
     if (at <= image.bytes.size() && count <= image.bytes.size() - at) return;
@@ -29,55 +28,17 @@ void SetBytes(RomImage& image, size_t at, const std::vector<uint8_t>& bytes) {
 }
 
 void SetBE16(RomImage& image, size_t at, uint16_t value) {
-    SetBytes(image, at, {uint8_t(value >> 8), uint8_t(value)});
+    Need(image, at, 2);
+    PutBE16(image.bytes, at, value);
 }
 
 void SetBE32(RomImage& image, size_t at, uint32_t value) {
-    SetBytes(image, at,
-             {uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value)});
-}
-
-// Names stay unique across test programs running side by side.
-static std::string FreshTempPath() {
-    static std::atomic<unsigned> counter{0};
-    static const unsigned run = std::random_device{}();
-    std::filesystem::path dir = std::filesystem::temp_directory_path();
-    std::string name =
-        "quillox-test-" + std::to_string(run) + "-" + std::to_string(counter++) + ".bin";
-    return (dir / name).string();
-}
-
-TempFile::TempFile() : path(FreshTempPath()) {}
-
-TempFile::~TempFile() {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
+    Need(image, at, 4);
+    PutBE32(image.bytes, at, value);
 }
 
 void WriteRomImage(const RomImage& image, const TempFile& file) {
-    FILE* f = std::fopen(file.path.c_str(), "wb");
-    bool ok = f != nullptr &&
-              std::fwrite(image.bytes.data(), 1, image.bytes.size(), f) == image.bytes.size();
-    if (f != nullptr && std::fclose(f) != 0) ok = false;
-    if (ok) return;
+    if (WriteBytes(file.path, image.bytes)) return;
     std::fprintf(stderr, "fixture: cannot write %s\n", file.path.c_str());
     std::abort();
-}
-
-std::vector<uint8_t> ReadFileBytes(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return bytes;
-    unsigned char piece[65536];
-    size_t got;
-    while ((got = std::fread(piece, 1, sizeof piece, f)) > 0)
-        bytes.insert(bytes.end(), piece, piece + got);
-    std::fclose(f);
-    return bytes;
-}
-
-std::vector<uint8_t> Slice(const std::vector<uint8_t>& bytes, size_t at, size_t count) {
-    if (at >= bytes.size()) return {};
-    size_t take = bytes.size() - at < count ? bytes.size() - at : count;
-    return std::vector<uint8_t>(bytes.begin() + at, bytes.begin() + at + take);
 }

@@ -2,8 +2,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <string>
 #include <vector>
+
+#include "support/files.h"
 
 // A test fixture image assembled byte by byte: a block of a fixed size,
 // filled in at offsets, then written to a temporary file for the code under
@@ -22,19 +23,5 @@ void SetBytes(RomImage& image, size_t at, const std::vector<uint8_t>& bytes);
 void SetBE16(RomImage& image, size_t at, uint16_t value);
 void SetBE32(RomImage& image, size_t at, uint32_t value);
 
-// A file in the system's temporary folder that is removed again when the
-// record goes out of scope.
-struct TempFile {
-    std::string path;
-    TempFile();
-    ~TempFile();
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-};
-
 // Writes the image to file.path, replacing what was there.
 void WriteRomImage(const RomImage& image, const TempFile& file);
-// The whole file as bytes; empty when it cannot be read.
-std::vector<uint8_t> ReadFileBytes(const std::string& path);
-// count bytes of bytes from offset at on (a shorter run where they end).
-std::vector<uint8_t> Slice(const std::vector<uint8_t>& bytes, size_t at, size_t count);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/program_state.h"
 #include "support/test_args.h"
 
 namespace {
@@ -25,5 +26,6 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     // GoogleTest has taken its own flags out; the rest belong to the tests.
     testArgs.assign(argv + 1, argv + argc);
+    InstallProgramStateListener();
     return RUN_ALL_TESTS();
 }

@@ -15,10 +15,6 @@ namespace {
 
 constexpr uint32_t kBase = 0x02000000;
 
-void PutBE32(Bytes& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (24 - 8 * i));
-}
-
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
@@ -41,22 +37,7 @@ Bytes FixtureBytes() {
 
 std::string WriteFixture(const std::string& dir, const char* name) {
     const std::string path = dir + "\\" + name;
-    const Bytes b = FixtureBytes();
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return std::string();
-    const bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
-    return std::fclose(f) == 0 && ok ? path : std::string();
-}
-
-Bytes ReadAll(const std::string& path) {
-    Bytes b;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return b;
-    unsigned char piece[65536];
-    size_t got;
-    while ((got = std::fread(piece, 1, sizeof piece, f)) > 0) b.insert(b.end(), piece, piece + got);
-    std::fclose(f);
-    return b;
+    return WriteBytes(path, FixtureBytes()) ? path : std::string();
 }
 
 bool RestoreFile(const std::string& path, const Bytes& bytes) {
@@ -71,14 +52,6 @@ bool RestoreFile(const std::string& path, const Bytes& bytes) {
 
 bool Exists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-uint32_t BE32(const Bytes& b, size_t at) {
-    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
-}
-
-uint16_t BE16(const Bytes& b, size_t at) {
-    return uint16_t(b[at] << 8 | b[at + 1]);
 }
 
 std::vector<size_t> StrayChanges(const Bytes& a, const Bytes& b,

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "support/byte_order.h"
+#include "support/files.h"
 #include "win32/soak/box_script.h"
-
-using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kFixtureSize = 0x240000;
 constexpr int32_t kFrameAt = 0x0804C0;  // group 0's only frame, right behind its table
@@ -20,13 +20,10 @@ extern const char kEditor[];            // the caption of the editor's own boxes
 Bytes FixtureBytes();
 // Writes the fixture to a fresh file in dir and answers its path.
 std::string WriteFixture(const std::string& dir, const char* name);
-Bytes ReadAll(const std::string& path);
 // Puts the bytes back into the file, cutting it to their length, while the
 // editor keeps it open.
 bool RestoreFile(const std::string& path, const Bytes& bytes);
 bool Exists(const std::string& path);
-uint32_t BE32(const Bytes& b, size_t at);
-uint16_t BE16(const Bytes& b, size_t at);
 // Positions where a and b differ, outside the ranges [from, from + count).
 struct Range {
     size_t from, count;

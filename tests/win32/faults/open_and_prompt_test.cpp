@@ -15,6 +15,7 @@
 
 #include "app/main.h"
 #include "res/resource.h"
+#include "support/files.h"
 #include "win32/faults/fault_window.h"
 #include "win32/soak/frame_reader.h"
 
@@ -49,7 +50,7 @@ protected:
         ASSERT_NE(hMain, nullptr);
         rom = WriteFixture(dir, "current.bin");
         ASSERT_TRUE(OpenThroughWindow(hMain, rom));
-        before = ReadAll(rom);
+        before = ReadBytes(rom);
     }
     void TearDown() override {
         if (hMain && IsWindow(hMain)) CloseMain(hMain, IDNO);
@@ -64,7 +65,7 @@ protected:
         EXPECT_TRUE(rom_open);
         EXPECT_EQ(curArt.offset, kFrameAt);
         EXPECT_EQ(pointers[0].entries[0], kFrameAt);
-        EXPECT_EQ(ReadAll(rom), before);
+        EXPECT_EQ(ReadBytes(rom), before);
     }
 
     std::string dir, rom;
@@ -84,7 +85,7 @@ TEST_F(OpenAndPrompt, AReadOnlyFileIsNamedInAWarningAndTheOpenRomStays) {
         SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
         GTEST_SKIP() << "this user may write read-only files (root under Wine)";
     }
-    const Bytes lockedBefore = ReadAll(locked);
+    const Bytes lockedBefore = ReadBytes(locked);
     const std::vector<BoxMet> met =
         Command(hMain, IDM_OPEN, 0,
                 {{"Load a Quillox Rom", TypeFileName(locked)},
@@ -93,7 +94,7 @@ TEST_F(OpenAndPrompt, AReadOnlyFileIsNamedInAWarningAndTheOpenRomStays) {
     EXPECT_TRUE(AllExpected(met)) << Describe(met);
     ASSERT_TRUE(Took(met, 1)) << "a read-only file was opened for writing\n" << Describe(met);
     EXPECT_TRUE(Names(met.back().text, locked)) << met.back().text;
-    EXPECT_EQ(ReadAll(locked), lockedBefore);
+    EXPECT_EQ(ReadBytes(locked), lockedBefore);
     ExpectCurrentRomKept();
 }
 
@@ -106,7 +107,7 @@ TEST_F(OpenAndPrompt, TheOpenRomCannotBeRemovedAndSavesStillReachIt) {
         Command(hMain, IDC_SAVE_ART, BN_CLICKED,
                 {{"Question", PressButton(IDYES), TextHas("end of the file")}});
     EXPECT_TRUE(AllExpected(met)) << Describe(met);
-    const Bytes after = ReadAll(rom);
+    const Bytes after = ReadBytes(rom);
     EXPECT_EQ(BE32(after, size_t(pdata[0])), kBase + uint32_t(before.size()));
     EXPECT_TRUE(DecodeFrame(after, int32_t(before.size())) == FrameOf(curArt));
 }
@@ -121,7 +122,7 @@ TEST_F(OpenAndPrompt, TheLargestTypedPositionIsRefusedWithoutGrowingTheRom) {
     });
     EXPECT_TRUE(AllExpected(met)) << Describe(met);
     EXPECT_TRUE(Took(met, 2)) << Describe(met);
-    EXPECT_EQ(ReadAll(rom), before);
+    EXPECT_EQ(ReadBytes(rom), before);
 }
 
 TEST_F(OpenAndPrompt, TheLargestTypedAddressRepointsOnlyThatEntry) {
@@ -134,7 +135,7 @@ TEST_F(OpenAndPrompt, TheLargestTypedAddressRepointsOnlyThatEntry) {
         Command(hMain, IDC_FRAME_LIST, LBN_SELCHANGE);
     });
     EXPECT_TRUE(AllExpected(met)) << Describe(met);
-    const Bytes after = ReadAll(rom);
+    const Bytes after = ReadBytes(rom);
     EXPECT_EQ(StrayChanges(before, after, {{size_t(pdata[0]), 4}}), std::vector<size_t>());
     // The stored word wraps like the 32-bit address arithmetic of the game.
     EXPECT_EQ(BE32(after, size_t(pdata[0])), uint32_t(0x7FFFFFFF) + kBase);
@@ -145,10 +146,7 @@ TEST_F(OpenAndPrompt, TheLargestTypedAddressRepointsOnlyThatEntry) {
 
 TEST_F(OpenAndPrompt, TheLargestTypedTileCountsAreRefusedAsTooShort) {
     const std::string tiles = dir + "\\tiles.bin";
-    FILE* f = std::fopen(tiles.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    for (int i = 0; i < 64; ++i) std::fputc(0x12, f);
-    ASSERT_EQ(std::fclose(f), 0);
+    ASSERT_TRUE(WriteBytes(tiles, Bytes(64, 0x12)));
     std::vector<BoxMet> met;
     WithinDeadline("importing 7FFFFFFF x 7FFFFFFF tiles", [&] {
         met = Command(hMain, IDC_IMPORT_PIXELS, BN_CLICKED,
@@ -159,7 +157,7 @@ TEST_F(OpenAndPrompt, TheLargestTypedTileCountsAreRefusedAsTooShort) {
     });
     EXPECT_TRUE(AllExpected(met)) << Describe(met);
     EXPECT_TRUE(Took(met, 3)) << Describe(met);
-    EXPECT_EQ(ReadAll(rom), before);
+    EXPECT_EQ(ReadBytes(rom), before);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/main.h"
 #include "res/resource.h"
 #include "rom/fix_checksum.h"
+#include "support/files.h"
 #include "support/pix_fixtures.h"
 #include "win32/faults/fault_window.h"
 #include "win32/faults/msvcrt_faults.h"
@@ -126,7 +127,7 @@ TEST_P(WriteFaults, FrameSaveNeverPointsAtAFrameThatDidNotReachTheFile) {
     for (const auto& m : modes) {
         const std::string rom = Fresh();
         ASSERT_TRUE(OpenThroughWindow(hMain, rom));
-        const Bytes before = ReadAll(rom);
+        const Bytes before = ReadBytes(rom);
         const int32_t target = m.mode == SaveAt::End     ? int32_t(before.size())
                                : m.mode == SaveAt::Typed ? kTypedAt
                                                          : kFrameAt;
@@ -140,7 +141,7 @@ TEST_P(WriteFaults, FrameSaveNeverPointsAtAFrameThatDidNotReachTheFile) {
             const std::vector<BoxMet> met = Save(hMain, m.mode, Arm(GetParam(), nth));
             const bool hit = FaultHit();
             DisarmFaults();
-            const Bytes after = ReadAll(rom);
+            const Bytes after = ReadBytes(rom);
             ASSERT_TRUE(AllExpected(met)) << Describe(met);
             EXPECT_EQ(
                 StrayChanges(before, after, {{size_t(target), StoredBytes(curArt)}, {entryAt, 4}}),
@@ -174,7 +175,7 @@ TEST_F(WindowTest, WindowTableAgreesWithTheFileWhenThePointerFlushFails) {
     const std::vector<BoxMet> met = Save(hMain, SaveAt::End, Arm(StdioFault::Flush, 2));
     DisarmFaults();
     ASSERT_NE(ErrorBox(met), nullptr) << Describe(met);
-    const Bytes after = ReadAll(rom);
+    const Bytes after = ReadBytes(rom);
     EXPECT_EQ(uint32_t(pointers[0].entries[0]) + kBase, BE32(after, size_t(pdata[0])));
 }
 
@@ -183,7 +184,7 @@ TEST_P(WriteFaults, PaletteSaveChangesOnlyThePaletteAndSaysWhenItFailed) {
     ASSERT_TRUE(OpenThroughWindow(hMain, rom));
     for (int nth = 1; nth <= kMaxNth; ++nth) {
         SCOPED_TRACE(Context("palette save", nth));
-        const Bytes before = ReadAll(rom);
+        const Bytes before = ReadBytes(rom);
         const int slot = 1 + nth % 15;
         const std::vector<BoxMet> met =
             Command(hMain, IDC_COLOR_BOX0 + slot, STN_DBLCLK,
@@ -193,7 +194,7 @@ TEST_P(WriteFaults, PaletteSaveChangesOnlyThePaletteAndSaysWhenItFailed) {
                      {kEditor, PressButton(IDOK)}});
         const bool hit = FaultHit();
         DisarmFaults();
-        const Bytes after = ReadAll(rom);
+        const Bytes after = ReadBytes(rom);
         ASSERT_TRUE(AllExpected(met)) << Describe(met);
         ExpectPaletteWriteOutcome(before, after, met, rom);
         if (!hit) break;
@@ -236,7 +237,7 @@ TEST_P(WriteFaults, BitmapPaletteWriteChangesOnlyThePaletteAndNamesTheRomWhenItF
         picture.rows.assign(2, std::vector<uint32_t>(3, level));
         picture.rows[1].assign(3, level << 16);
         WriteBytes(bmp, BuildBmp(picture));
-        const Bytes before = ReadAll(rom);
+        const Bytes before = ReadBytes(rom);
         const std::vector<BoxMet> met =
             Command(hMain, IDC_IMPORT_BITMAP, BN_CLICKED,
                     {{"Bitmap Importing Options", PostClick(IDC_BI_BROWSE), {}, true},
@@ -247,7 +248,7 @@ TEST_P(WriteFaults, BitmapPaletteWriteChangesOnlyThePaletteAndNamesTheRomWhenItF
                      {kEditor, PressInside(&dialog, IDOK), IsMessage}});
         const bool hit = FaultHit();
         DisarmFaults();
-        const Bytes after = ReadAll(rom);
+        const Bytes after = ReadBytes(rom);
         ASSERT_TRUE(AllExpected(met)) << Describe(met);
         ASSERT_TRUE(Took(met, 3)) << "the palette question did not come";
         ExpectPaletteWriteOutcome(before, after, met, rom);
@@ -260,12 +261,12 @@ TEST_P(WriteFaults, ChecksumRepairIsRightOrSaysItWasNotFixed) {
         SCOPED_TRACE(Context("checksum repair", nth));
         const std::string rom = Fresh();
         ASSERT_TRUE(OpenThroughWindow(hMain, rom));
-        const Bytes before = ReadAll(rom);
+        const Bytes before = ReadBytes(rom);
         const std::vector<BoxMet> met = CloseMain(hMain, IDYES, Arm(GetParam(), nth));
         hMain = nullptr;
         const bool hit = FaultHit();
         DisarmFaults();
-        const Bytes after = ReadAll(rom);
+        const Bytes after = ReadBytes(rom);
         ASSERT_TRUE(AllExpected(met)) << Describe(met);
         ASSERT_TRUE(Took(met, 0)) << "the exit check did not ask about the stale header";
         EXPECT_EQ(
@@ -288,12 +289,12 @@ TEST_P(WriteFaults, ChecksumRepairIsRightOrSaysItWasNotFixed) {
 TEST_P(WriteFaults, BitmapExportIsWholeOrAbsentAndSaysWhenItFailed) {
     const std::string rom = Fresh();
     ASSERT_TRUE(OpenThroughWindow(hMain, rom));
-    const Bytes romBefore = ReadAll(rom);
+    const Bytes romBefore = ReadBytes(rom);
     UpdateWindow(hMain);
     const std::string reference = dir + "\\reference.bmp";
     Command(hMain, IDC_EXPORT_BITMAP, BN_CLICKED,
             {{"Export a Bitmap File", TypeFileName(reference)}});
-    const Bytes whole = ReadAll(reference);
+    const Bytes whole = ReadBytes(reference);
     ASSERT_FALSE(whole.empty());
     for (int nth = 1; nth <= kMaxNth; ++nth) {
         SCOPED_TRACE(Context("bitmap export", nth));
@@ -310,22 +311,22 @@ TEST_P(WriteFaults, BitmapExportIsWholeOrAbsentAndSaysWhenItFailed) {
             EXPECT_TRUE(Names(error->text, path)) << error->text;
             EXPECT_FALSE(Exists(path)) << "a failed export left a file behind";
         } else {
-            EXPECT_EQ(ReadAll(path), whole) << "an export reported as done is not whole";
+            EXPECT_EQ(ReadBytes(path), whole) << "an export reported as done is not whole";
         }
         if (!hit) break;
     }
-    EXPECT_EQ(ReadAll(rom), romBefore);
+    EXPECT_EQ(ReadBytes(rom), romBefore);
 }
 
 TEST_P(WriteFaults, TileExportAndItsPaletteFileAreWholeOrAbsent) {
     const std::string rom = Fresh();
     ASSERT_TRUE(OpenThroughWindow(hMain, rom));
-    const Bytes romBefore = ReadAll(rom);
+    const Bytes romBefore = ReadBytes(rom);
     UpdateWindow(hMain);
     Command(hMain, IDC_EXPORT_PIXELS, BN_CLICKED,
             {{"Export a Uncompressed Art File", TypeFileName(dir + "\\reference.bin")}});
-    const Bytes tiles = ReadAll(dir + "\\reference.bin");
-    const Bytes tpl = ReadAll(dir + "\\reference.tpl");
+    const Bytes tiles = ReadBytes(dir + "\\reference.bin");
+    const Bytes tpl = ReadBytes(dir + "\\reference.tpl");
     ASSERT_FALSE(tiles.empty());
     ASSERT_FALSE(tpl.empty());
     for (int nth = 1; nth <= kMaxNth; ++nth) {
@@ -341,11 +342,11 @@ TEST_P(WriteFaults, TileExportAndItsPaletteFileAreWholeOrAbsent) {
         ASSERT_TRUE(AllExpected(met)) << Describe(met);
         const BoxMet* error = ErrorBox(met);
         if (!error) {
-            EXPECT_EQ(ReadAll(stem + ".bin"), tiles) << "an export reported as done is not whole";
-            EXPECT_EQ(ReadAll(stem + ".tpl"), tpl) << "an export reported as done is not whole";
+            EXPECT_EQ(ReadBytes(stem + ".bin"), tiles) << "an export reported as done is not whole";
+            EXPECT_EQ(ReadBytes(stem + ".tpl"), tpl) << "an export reported as done is not whole";
         } else if (Exists(stem + ".bin")) {
             // Only the palette file failed: the tiles are whole and the box says which file.
-            EXPECT_EQ(ReadAll(stem + ".bin"), tiles);
+            EXPECT_EQ(ReadBytes(stem + ".bin"), tiles);
             EXPECT_FALSE(Exists(stem + ".tpl")) << "a failed palette file was left behind";
             EXPECT_TRUE(Names(error->text, stem + ".tpl")) << error->text;
         } else {
@@ -354,7 +355,7 @@ TEST_P(WriteFaults, TileExportAndItsPaletteFileAreWholeOrAbsent) {
         }
         if (!hit) break;
     }
-    EXPECT_EQ(ReadAll(rom), romBefore);
+    EXPECT_EQ(ReadBytes(rom), romBefore);
 }
 
 std::string FaultName(const testing::TestParamInfo<StdioFault>& info) {

@@ -6,6 +6,7 @@
 
 #include "app/main.h"
 #include "res/resource.h"
+#include "support/files.h"
 #include "support/rom_builder.h"
 #include "ui/dlg_main.h"
 #include "win32/io/io_fixture.h"
@@ -314,7 +315,7 @@ std::string WriteUnpreviewable(const std::string& path, int w, int h, const Pain
         for (int x = 0; x < w; ++x) bmp.rows[y][x] = paint(x, y);
     }
     Bytes bytes = BuildBmp(bmp);
-    PutLe32(bytes, 14, 2);
+    PutLE32(bytes, 14, 2);
     WriteBytes(path, bytes);
     return path;
 }

@@ -5,6 +5,8 @@
 
 #include "app/main.h"
 #include "res/resource.h"
+#include "support/bmp_builder.h"
+#include "support/files.h"
 #include "win32/io/io_fixture.h"
 
 namespace {
@@ -36,34 +38,15 @@ int SlotAt(const Pixels& picture, int x, int y) {
     return found == picture.end() ? 0 : found->second;
 }
 
-void PutLe(Bytes& bytes, uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
 // The 24-bit BMP of the w x h pixels at the buffer's top-left corner.
 Bytes ExpectedBmp(int w, int h, const Pixels& picture) {
-    int fill = (4 - (3 * w) % 4) % 4;
-    uint32_t size = 54 + h * (3 * w + fill);
-    Bytes bmp = {'B', 'M'};
-    PutLe(bmp, size, 4);
-    PutLe(bmp, 0, 4);
-    PutLe(bmp, 54, 4);
-    PutLe(bmp, 40, 4);
-    PutLe(bmp, w, 4);
-    PutLe(bmp, h, 4);
-    PutLe(bmp, 1, 2);
-    PutLe(bmp, 24, 2);
-    for (int i = 0; i < 6; ++i) PutLe(bmp, 0, 4);
-    for (int y = h - 1; y >= 0; --y) {
-        for (int x = 0; x < w; ++x) {
-            uint32_t color = SlotColor(SlotAt(picture, x, y));
-            bmp.push_back(static_cast<uint8_t>(color >> 16));
-            bmp.push_back(static_cast<uint8_t>(color >> 8));
-            bmp.push_back(static_cast<uint8_t>(color));
-        }
-        for (int i = 0; i < fill; ++i) bmp.push_back(0);
+    BmpPicture bmp;
+    bmp.padByte = 0;
+    bmp.rows.assign(h, std::vector<uint32_t>(w));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) bmp.rows[y][x] = SlotColor(SlotAt(picture, x, y));
     }
-    return bmp;
+    return BuildBmp(bmp);
 }
 
 Bytes ExpectedTpl() {

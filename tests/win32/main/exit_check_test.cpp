@@ -30,15 +30,15 @@ TEST_F(ExitCheck, YesRepairsTheEndAddressAndTheChecksum) {
     const std::vector<ModalSeen> seen = Close(WM_COMMAND, IDM_EXIT, IDYES);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_NE(seen[0].text.find("Would you like to fix this ROM's checksum?"), std::string::npos);
-    const std::vector<uint8_t> bytes = ReadFileBytes(stale.path);
+    const std::vector<uint8_t> bytes = ReadBytes(stale.path);
     EXPECT_EQ(BE32(bytes, 0x1A4), kRomSize - 1);
-    EXPECT_EQ(BE16(bytes, 0x18E), Checksum(bytes));
+    EXPECT_EQ(BE16(bytes, 0x18E), WordSum(bytes));
 }
 
 TEST_F(ExitCheck, NoLeavesTheHeaderAsItWas) {
-    const std::vector<uint8_t> before = ReadFileBytes(stale.path);
+    const std::vector<uint8_t> before = ReadBytes(stale.path);
     Close(WM_CLOSE, 0, IDNO);
-    EXPECT_EQ(ReadFileBytes(stale.path), before);
+    EXPECT_EQ(ReadBytes(stale.path), before);
 }
 
 }  // namespace

@@ -46,22 +46,6 @@ uint32_t Screen(uint16_t c) {
     return ((c & 31) * 8) | (((c >> 5) & 31) * 8) << 8 | (((c >> 10) & 31) * 8) << 16;
 }
 
-uint16_t Checksum(const std::vector<uint8_t>& bytes) {
-    uint32_t sum = 0;
-    for (size_t i = 0x200; i < bytes.size(); i += 2) {
-        sum += bytes[i] * 256u + (i + 1 < bytes.size() ? bytes[i + 1] : 0);
-    }
-    return uint16_t(sum);
-}
-
-uint32_t BE32(const std::vector<uint8_t>& b, size_t at) {
-    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
-}
-
-uint16_t BE16(const std::vector<uint8_t>& b, size_t at) {
-    return uint16_t(b[at] << 8 | b[at + 1]);
-}
-
 RomImage FixtureRom(bool staleHeader) {
     RomImage rom = MakeRomImage(kRomSize);
     for (uint32_t table : kTables) SetBE32(rom, table, kEndWord);
@@ -81,7 +65,7 @@ RomImage FixtureRom(bool staleHeader) {
         SetBE16(rom, kGroup3Palette + 2 * (slot - 1), Group3Color(slot));
     }
     SetBE32(rom, 0x1A4, kRomSize - 1);
-    SetBE16(rom, 0x18E, Checksum(rom.bytes));
+    SetBE16(rom, 0x18E, WordSum(rom.bytes));
     if (staleHeader) SetBE32(rom, 0x1A4, kRomSize - 0x1000);
     return rom;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/byte_order.h"
 #include "support/rom_builder.h"
 #include "win32/support/modal_watch.h"
 
@@ -33,9 +34,6 @@ uint32_t Screen(uint16_t romColor);
 // The fixture ROM; its header checksum and end address are right unless
 // staleHeader is set.
 RomImage FixtureRom(bool staleHeader = false);
-uint16_t Checksum(const std::vector<uint8_t>& bytes);
-uint32_t BE32(const std::vector<uint8_t>& bytes, size_t at);
-uint16_t BE16(const std::vector<uint8_t>& bytes, size_t at);
 
 // Closes a box as its close box does.
 ModalAction CloseBox();
@@ -64,7 +62,7 @@ protected:
     void Compose();
     uint32_t At(int x, int y) const;
     RECT ItemRect(int id);
-    std::vector<uint8_t> RomBytes() const { return ReadFileBytes(rom.path); }
+    std::vector<uint8_t> RomBytes() const { return ReadBytes(rom.path); }
 
     HWND hMain = nullptr;
     TempFile rom;

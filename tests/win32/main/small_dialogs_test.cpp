@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "res/resource.h"
+#include "support/files.h"
 #include "ui/dlg_files.h"
 #include "ui/dlg_input.h"
 #include "win32/main/main_fixture.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "res/resource.h"
+#include "support/files.h"
 #include "win32/support/modal_watch.h"
 
 // The watcher answers the platform's real boxes, so the window tests that
@@ -40,9 +41,7 @@ TEST(Watcher, TypesANameIntoTheOpenFileBox) {
     std::string dir = MakeTempDir("watch");
     ASSERT_FALSE(dir.empty());
     std::string path = dir + "\\picked.bin";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fclose(f);
+    ASSERT_TRUE(WriteBytes(path, {}));
 
     char buf[260] = "";
     OPENFILENAMEA ofn = {};

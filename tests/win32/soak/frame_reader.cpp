@@ -9,7 +9,7 @@ int Coord(uint8_t b) {
 }
 
 int Row(const RomBytes& rom, size_t at) {
-    return static_cast<int16_t>(GetBE16(rom, at)) / 256;
+    return static_cast<int16_t>(BE16(rom, at)) / 256;
 }
 
 bool Holds(const RomBytes& rom, int64_t at, int64_t n) {
@@ -18,20 +18,11 @@ bool Holds(const RomBytes& rom, int64_t at, int64_t n) {
 
 }  // namespace
 
-uint32_t GetBE32(const RomBytes& rom, size_t at) {
-    return uint32_t(rom[at]) << 24 | uint32_t(rom[at + 1]) << 16 | uint32_t(rom[at + 2]) << 8 |
-           rom[at + 3];
-}
-
-uint16_t GetBE16(const RomBytes& rom, size_t at) {
-    return uint16_t(rom[at] << 8 | rom[at + 1]);
-}
-
 FrameRead DecodeFrame(const RomBytes& rom, int64_t offset) {
     FrameRead f;
     if (!Holds(rom, offset, 8)) return f;
-    f.left = static_cast<int16_t>(GetBE16(rom, offset));
-    f.right = static_cast<int16_t>(GetBE16(rom, offset + 2));
+    f.left = static_cast<int16_t>(BE16(rom, offset));
+    f.right = static_cast<int16_t>(BE16(rom, offset + 2));
     f.top = Row(rom, offset + 4);
     f.bottom = Row(rom, offset + 6);
     int64_t at = offset + 8;
@@ -96,12 +87,4 @@ std::vector<int32_t> TableEntries(const RomBytes& rom, int32_t address) {
         if (entries[0] == at) break;
     }
     return entries;
-}
-
-uint16_t WordSum(const RomBytes& rom) {
-    uint32_t sum = 0;
-    for (size_t i = 0x200; i < rom.size(); i += 2) {
-        sum += rom[i] * 256u + (i + 1 < rom.size() ? rom[i + 1] : 0u);
-    }
-    return uint16_t(sum);
 }

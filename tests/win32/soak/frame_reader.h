@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rom/quillox_art.h"
+#include "support/byte_order.h"
 
 using RomBytes = std::vector<uint8_t>;
 
@@ -42,9 +43,3 @@ size_t StoredBytes(const art& a);
 // reads tables (end word, copies of entry 0, the table ending where frame
 // 0 begins, at most 129 entries).
 std::vector<int32_t> TableEntries(const RomBytes& rom, int32_t address);
-
-uint32_t GetBE32(const RomBytes& rom, size_t at);
-uint16_t GetBE16(const RomBytes& rom, size_t at);
-// Sum of the 16-bit words from 0x200 to the end, a last odd byte as a high
-// byte.
-uint16_t WordSum(const RomBytes& rom);

@@ -24,6 +24,7 @@
 #include "app/main.h"
 #include "res/resource.h"
 #include "rom/fix_checksum.h"
+#include "support/files.h"
 #include "support/rom_builder.h"
 #include "support/test_args.h"
 #include "ui/dlg_main.h"
@@ -132,7 +133,7 @@ std::string MakeDemoRom(const std::string& dir) {
 }
 
 void ExpectUnchanged(SoakRun& r) {
-    RomBytes now = ReadFileBytes(r.rom);
+    RomBytes now = ReadBytes(r.rom);
     EXPECT_TRUE(now == r.bytes) << "the ROM changed without a save";
     r.bytes.swap(now);
 }
@@ -176,7 +177,7 @@ void ExpectOtherFramesKept(const RomBytes& old, const RomBytes& now, int32_t tar
             const size_t at = size_t(pdata[g]) + 4 * k;
             int32_t expected = before[k];
             if (at == entryAt) expected = target;
-            if (k > 0 && GetBE32(now, at) == 0xFFFFFFFF) expected = after[0];
+            if (k > 0 && BE32(now, at) == 0xFFFFFFFF) expected = after[0];
             ASSERT_EQ(after[k], expected) << "group " << g << " entry " << k;
             const FrameRead frame = DecodeFrame(now, after[k]);
             if (after[k] == target) {
@@ -190,11 +191,11 @@ void ExpectOtherFramesKept(const RomBytes& old, const RomBytes& now, int32_t tar
 }
 
 void ExpectSaved(SoakRun& r, int32_t target) {
-    RomBytes now = ReadFileBytes(r.rom);
+    RomBytes now = ReadBytes(r.rom);
     const size_t entryAt = size_t(pdata[r.group]) + 4 * r.frame;
     const FrameRead written = FrameOf(curArt);
     ExpectOnlyChanged(r.bytes, now, size_t(target), StoredBytes(curArt), entryAt, 4);
-    EXPECT_EQ(GetBE32(now, entryAt), uint32_t(target) + kBase);
+    EXPECT_EQ(BE32(now, entryAt), uint32_t(target) + kBase);
     EXPECT_EQ(pointers[r.group].entries[r.frame], target);
     EXPECT_TRUE(DecodeFrame(now, target) == written) << "the saved frame reads back differently";
     ExpectOtherFramesKept(r.bytes, now, target, entryAt, written);
@@ -271,10 +272,10 @@ void ChangeColour(SoakRun& r) {
     const palette& pal = palettes[r.group];
     EXPECT_EQ(pal.colors[slot],
               int16_t(RomComponent(red) | RomComponent(green) << 5 | RomComponent(blue) << 10));
-    RomBytes now = ReadFileBytes(r.rom);
+    RomBytes now = ReadBytes(r.rom);
     ExpectOnlyChanged(r.bytes, now, size_t(pal.offset), 30, 0, 0);
     for (int s = 1; s <= 15; ++s) {
-        EXPECT_EQ(GetBE16(now, size_t(pal.offset) + 2 * (s - 1)), uint16_t(pal.colors[s]))
+        EXPECT_EQ(BE16(now, size_t(pal.offset) + 2 * (s - 1)), uint16_t(pal.colors[s]))
             << "slot " << s;
     }
     r.bytes.swap(now);
@@ -321,7 +322,7 @@ std::string NextFile(SoakRun& r, const char* ext) {
 }
 
 bool StartsWith(const std::string& path, const std::string& magic) {
-    RomBytes head = Slice(ReadFileBytes(path), 0, magic.size());
+    RomBytes head = Slice(ReadBytes(path), 0, magic.size());
     return std::string(head.begin(), head.end()) == magic;
 }
 
@@ -338,7 +339,7 @@ void Export(SoakRun& r) {
         Note(r, "export pixels " + path);
         Command(r, IDC_EXPORT_PIXELS, BN_CLICKED,
                 {{"Export a Uncompressed Art File", TypeFileName(path)}});
-        EXPECT_FALSE(ReadFileBytes(path).empty()) << path;
+        EXPECT_FALSE(ReadBytes(path).empty()) << path;
         EXPECT_TRUE(StartsWith(path.substr(0, path.size() - 4) + ".tpl", std::string("TPL\0", 4)));
         r.tiles = path;
     }
@@ -420,7 +421,7 @@ TEST(Soak, RandomEditingLosesNothingAndTheExitCheckRepairsTheHeader) {
     ASSERT_FALSE(r.dir.empty());
     r.rom = MakeDemoRom(r.dir);
     ASSERT_FALSE(r.rom.empty()) << "the demo ROM could not be made";
-    r.bytes = ReadFileBytes(r.rom);
+    r.bytes = ReadBytes(r.rom);
     for (int g = 0; g < 80; ++g) r.known[pdata[g]] = TableEntries(r.bytes, pdata[g]).size();
 
     r.hMain = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_MAIN), nullptr,
@@ -442,10 +443,10 @@ TEST(Soak, RandomEditingLosesNothingAndTheExitCheckRepairsTheHeader) {
         RunScripted(r.hMain, WM_CLOSE, 0, 0, {{kRomSumCaption, PressButton(IDYES)}});
     PumpMessages();
     EXPECT_TRUE(AllExpected(met)) << Describe(met);
-    const RomBytes end = ReadFileBytes(r.rom);
+    const RomBytes end = ReadBytes(r.rom);
     ASSERT_GT(end.size(), 0x200u);
-    EXPECT_EQ(GetBE16(end, kRomSumOffset), WordSum(end));
-    EXPECT_EQ(GetBE32(end, kRomEndOffset), uint32_t(end.size() - 1));
+    EXPECT_EQ(BE16(end, kRomSumOffset), WordSum(end));
+    EXPECT_EQ(BE32(end, kRomEndOffset), uint32_t(end.size() - 1));
 
     // The editor keeps the ROM open until the program ends; the run is over.
     std::fclose(ROM);

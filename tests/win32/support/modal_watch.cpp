@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 
 #include "res/resource.h"
 
@@ -209,43 +208,6 @@ std::string DosPath(const std::string& path) {
     std::string dos = "Z:" + path;
     std::replace(dos.begin(), dos.end(), '/', '\\');
     return dos;
-}
-
-std::string MakeTempDir(const char* tag) {
-    static int counter = 0;
-    char base[MAX_PATH] = {};
-    GetTempPathA(sizeof base, base);
-    for (;;) {
-        char dir[MAX_PATH];
-        std::snprintf(dir, sizeof dir, "%squillox-%s-%lu-%d", base, tag, GetCurrentProcessId(),
-                      ++counter);
-        if (CreateDirectoryA(dir, nullptr)) return dir;
-        if (GetLastError() != ERROR_ALREADY_EXISTS) return std::string();
-    }
-}
-
-void RemoveTree(const std::string& dir) {
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((dir + "\\*").c_str(), &found);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = found.cFileName;
-            if (name == "." || name == "..") continue;
-            const std::string path = dir + "\\" + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(path);
-            } else {
-                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileA(path.c_str());
-            }
-        } while (FindNextFileA(find, &found));
-        FindClose(find);
-    }
-    // A file chooser leaves the current folder where it chose a file.
-    char temp[MAX_PATH] = {};
-    GetTempPathA(sizeof temp, temp);
-    SetCurrentDirectoryA(temp);
-    RemoveDirectoryA(dir.c_str());
 }
 
 bool CursorTo(POINT want) {

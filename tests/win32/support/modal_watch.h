@@ -100,11 +100,6 @@ std::string MessageBoxText(HWND box);
 // The DOS path Wine shows for a Unix path ("/tmp/a.bin" -> "Z:\tmp\a.bin");
 // a path that already is a DOS path comes back unchanged.
 std::string DosPath(const std::string& path);
-// A fresh, empty directory for the test's files (a DOS path, no trailing
-// backslash), under the Windows temporary folder.
-std::string MakeTempDir(const char* tag);
-// Removes a directory made by MakeTempDir with everything in it.
-void RemoveTree(const std::string& dir);
 // Handles the messages waiting for the calling thread (posted commands,
 // paints) for about `ms` milliseconds. A quit message (left behind by a
 // destroyed main window) is dropped: it would end the next modal box.
