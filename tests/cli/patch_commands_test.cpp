@@ -8,13 +8,6 @@
 
 namespace {
 
-void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-    std::fclose(f);
-}
-
 class PatchCommands : public testing::Test {
 protected:
     void SetUp() override {
@@ -24,8 +17,8 @@ protected:
         SetBytes(modified, 0x1234, {1, 2, 3, 4, 5});
         SetBE32(modified, 0x2000, 0xDEADBEEF);
         modified.bytes.resize(0x3100, 0x11);
-        Write(dir / "orig.bin", original.bytes);
-        Write(dir / "mod.bin", modified.bytes);
+        ASSERT_TRUE(WriteBytes(dir / "orig.bin", original.bytes));
+        ASSERT_TRUE(WriteBytes(dir / "mod.bin", modified.bytes));
     }
     TempDir dir;
     RomImage original, modified;
@@ -38,8 +31,8 @@ TEST_F(PatchCommands, PatchThenApplyGivesTheModifiedFileForBothFormats) {
         EXPECT_TRUE(made.err.empty());
         CliRun applied = RunCli({"apply", dir / "orig.bin", dir / name, dir / "out.bin"});
         ASSERT_EQ(applied.code, 0) << applied.err;
-        EXPECT_EQ(ReadFileBytes(dir / "out.bin"), modified.bytes) << name;
-        EXPECT_EQ(ReadFileBytes(dir / "orig.bin"), original.bytes);
+        EXPECT_EQ(ReadBytes(dir / "out.bin"), modified.bytes) << name;
+        EXPECT_EQ(ReadBytes(dir / "orig.bin"), original.bytes);
     }
 }
 
@@ -47,7 +40,7 @@ TEST_F(PatchCommands, ApplyTellsTheFormatByTheBytesNotTheName) {
     ASSERT_EQ(RunCli({"patch", dir / "orig.bin", dir / "mod.bin", dir / "p.bps"}).code, 0);
     std::filesystem::rename(dir / "p.bps", dir / "p.ips");
     ASSERT_EQ(RunCli({"apply", dir / "orig.bin", dir / "p.ips", dir / "out.bin"}).code, 0);
-    EXPECT_EQ(ReadFileBytes(dir / "out.bin"), modified.bytes);
+    EXPECT_EQ(ReadBytes(dir / "out.bin"), modified.bytes);
 }
 
 TEST_F(PatchCommands, BpsForAnotherFileWritesNothingAndSaysWhy) {
@@ -64,7 +57,7 @@ TEST_F(PatchCommands, FailuresNameTheFileAndTheCause) {
         std::string file;
         std::string cause;
     };
-    Write(dir / "junk.ips", {'J', 'U', 'N', 'K'});
+    ASSERT_TRUE(WriteBytes(dir / "junk.ips", {'J', 'U', 'N', 'K'}));
     const Case cases[] = {
         {{"patch", dir / "none.bin", dir / "mod.bin", dir / "p.ips"},
          dir / "none.bin",
@@ -89,7 +82,7 @@ TEST_F(PatchCommands, FailuresNameTheFileAndTheCause) {
         EXPECT_NE(r.err.find(c.cause), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty());
     }
-    EXPECT_EQ(ReadFileBytes(dir / "orig.bin"), original.bytes);
+    EXPECT_EQ(ReadBytes(dir / "orig.bin"), original.bytes);
 }
 
 TEST_F(PatchCommands, UsageProblemsExitWithTwoAndTheUsageLine) {

@@ -44,6 +44,12 @@ void RemoveTree(const std::string& dir) {
     fs::remove_all(root, error);
 }
 
+TempDir::TempDir(const std::string& tag) : path(MakeTempDir(tag)) {}
+
+TempDir::~TempDir() {
+    if (!path.empty()) RemoveTree(path);
+}
+
 TempFile::TempFile() {
     std::error_code error;
     path = (fs::temp_directory_path(error) / (FreshName("test") + ".bin")).string();

@@ -16,6 +16,17 @@ std::string MakeTempDir(const std::string& tag);
 // it is the process's current folder.
 void RemoveTree(const std::string& dir);
 
+// A fresh folder made by MakeTempDir and removed again with all in it when
+// the record goes out of scope.
+struct TempDir {
+    std::string path;
+    explicit TempDir(const std::string& tag = "test");
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    std::string operator/(const std::string& name) const { return path + "/" + name; }
+};
+
 // A fresh name in the system's temporary folder; the file is removed again
 // when the record goes out of scope.
 struct TempFile {
