@@ -24,13 +24,6 @@ RomImage SmallRom(uint8_t fill) {
     return rom;
 }
 
-void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-    ASSERT_EQ(std::fclose(f), 0);
-}
-
 class RomGuardTest : public RomTest {
 protected:
     RomFileState state;
@@ -76,7 +69,7 @@ TEST_F(RomGuardTest, EachChangeBehindTheEditorsBackIsTold) {
          "deleted or renamed"},
         {"replaced by another of the same length",
          [](const std::string& p) {
-             WriteFile(p + ".moved", SmallRom(0x22).bytes);
+             if (!WriteBytes(p + ".moved", SmallRom(0x22).bytes)) return false;
              std::error_code ec;
              fs::rename(p + ".moved", p, ec);
              return !ec;
@@ -86,7 +79,7 @@ TEST_F(RomGuardTest, EachChangeBehindTheEditorsBackIsTold) {
          [](const std::string& p) {
              RomImage longer = SmallRom(0x11);
              longer.bytes.resize(2 * kSize);
-             WriteFile(p + ".moved", longer.bytes);
+             if (!WriteBytes(p + ".moved", longer.bytes)) return false;
              std::error_code ec;
              fs::rename(p + ".moved", p, ec);
              return !ec;
@@ -133,7 +126,7 @@ TEST_F(RomGuardTest, TheEditorsOwnGrowthIsKnownAfterTheWrite) {
 
 TEST_F(RomGuardTest, TheBackupIsTheFileAsItStandsAndReplacesAnOlderOne) {
     EXPECT_EQ(BackupPath(file.path), file.path + ".bak");
-    WriteFile(BackupPath(file.path), {1, 2, 3});
+    ASSERT_TRUE(WriteBytes(BackupPath(file.path), {1, 2, 3}));
     // A change made before the backup is in it: it copies the file, not
     // what was read at the open.
     {
@@ -144,7 +137,7 @@ TEST_F(RomGuardTest, TheBackupIsTheFileAsItStandsAndReplacesAnOlderOne) {
     }
     const std::vector<uint8_t> now = FileBytes();
     ASSERT_TRUE(WriteRomBackup(state).ok);
-    EXPECT_EQ(ReadFileBytes(BackupPath(file.path)), now);
+    EXPECT_EQ(ReadBytes(BackupPath(file.path)), now);
     const std::string dir = fs::path(file.path).parent_path().string();
     for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string name = entry.path().string();

@@ -7,8 +7,8 @@
 #include "rom/rom_file.h"
 #include "support/rom_builder.h"
 
-// Each test opens its own fixture image as the ROM; the kit's listener
-// closes it again, so no test sees another's stream.
+// Each test opens its own fixture image as the ROM and closes it again, so
+// no test sees another's stream.
 class RomTest : public testing::Test {
 protected:
     TempFile file;
@@ -19,4 +19,12 @@ protected:
     }
 
     std::vector<uint8_t> FileBytes() const { return ReadBytes(file.path); }
+
+    // Closed before the file is removed: Windows keeps an open file.
+    void TearDown() override {
+        if (ROM != nullptr) std::fclose(ROM);
+        ROM = nullptr;
+        rom_open = false;
+        rom_pos = 0;
+    }
 };
