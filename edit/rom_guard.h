@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "io/io_result.h"
+#include "rom/io_result.h"
 
 // What an editing session knows of the open ROM file itself, for the checks
 // that come before every write: the path it was opened from, the length it

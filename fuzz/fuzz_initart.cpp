@@ -64,7 +64,7 @@ void SaveAndCheck(art& a, int32_t target) {
     std::memcpy(&copy, &a, sizeof a);
     std::string before = ReadFileBytes(romPath, SIZE_MAX);
     const char* problem = CheckArtStorable(a);
-    bool saved = WriteArt(a, target);
+    bool saved = WriteArt(a, target).ok;
     std::string after = ReadFileBytes(romPath, SIZE_MAX);
     if (problem != nullptr) {
         FUZZ_CHECK(!saved);

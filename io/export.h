@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "gfx/framebuffer.h"
-#include "io/io_result.h"
+#include "rom/io_result.h"
 #include "rom/quillox_palette.h"
 
 // Paths are UTF-8. Every export is all or nothing: its files are written

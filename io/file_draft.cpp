@@ -1,17 +1,12 @@
 #include "io/file_draft.h"
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ErrnoText(int err, const char* fallback) {
-    return err != 0 ? std::strerror(err) : fallback;
-}
 
 // A name beside target that no file has yet, so the draft never replaces
 // a file of the user's.
@@ -31,12 +26,12 @@ IoResult BeginDraft(FileDraft& draft, const std::string& target) {
     // A folder cannot be replaced by the finished file; that is known now,
     // before anything is written.
     std::error_code ec;
-    if (fs::is_directory(fs::u8path(target), ec)) return Refuse(std::strerror(EISDIR));
+    if (fs::is_directory(fs::u8path(target), ec)) return CallFailed(EISDIR, "");
     draft.temp = FreeTempName(target);
     draft.error = 0;
     errno = 0;
     draft.file = std::fopen(draft.temp.c_str(), "wb");
-    if (draft.file == nullptr) return Refuse(ErrnoText(errno, "the file could not be created"));
+    if (draft.file == nullptr) return CallFailed(errno, "the file could not be created");
     return IoResult{};
 }
 
@@ -59,7 +54,7 @@ IoResult FinishDraft(FileDraft& draft) {
     draft.file = nullptr;
     if (err == 0) return IoResult{};
     std::remove(draft.temp.c_str());
-    return Refuse(ErrnoText(err, "the file could not be written"));
+    return CallFailed(err, "the file could not be written");
 }
 
 IoResult PlaceDraft(FileDraft& draft) {

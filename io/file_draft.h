@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "io/io_result.h"
+#include "rom/io_result.h"
 
 // A file written all or nothing: the bytes go into a temporary file in the
 // target's folder, which replaces the target only once it is complete and

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "gfx/framebuffer.h"
-#include "io/io_result.h"
+#include "rom/io_result.h"
 #include "rom/quillox_palette.h"
 
 // Paths are UTF-8; every file here is only read and is opened read-only.

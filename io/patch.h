@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "io/io_result.h"
+#include "rom/io_result.h"
 
 // Patches that turn one file (the source) into another (the target), in
 // the two formats players' patchers read. Everything is done in memory:

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "gfx/framebuffer.h"
-#include "io/io_result.h"
+#include "rom/io_result.h"
 #include "rom/quillox_palette.h"
 
 // Art pixels as palette indices 0..15, rows from the top; 0 is transparent.

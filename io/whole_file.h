@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "io/io_result.h"
+#include "rom/io_result.h"
 
 // Whole files in memory, for the tools that read a file, change it and
 // write the result elsewhere. Paths are UTF-8.

@@ -106,12 +106,9 @@ static bool ReadHeaderField(int32_t at, unsigned char* bytes, int32_t n) {
     return read;
 }
 
-// Writes the field and flushes it; false when it did not reach the file.
-static bool WriteHeaderField(int32_t at, const unsigned char* bytes, int32_t n) {
-    RomBeginWrite();
-    if (!RomSeek(at)) return false;
-    bool written = RomWrite(bytes, n);
-    written = RomEndWrite() && written;
+// Writes the field and flushes it; failed when it did not reach the file.
+static IoResult WriteHeaderField(int32_t at, const unsigned char* bytes, int32_t n) {
+    IoResult written = RomWriteAt(at, bytes, n);
     RomSeek(at);
     return written;
 }
@@ -130,7 +127,7 @@ static bool ReadHeaderEnd(int32_t& end) {
     return true;
 }
 
-static bool WriteHeaderEnd(int32_t end) {
+static IoResult WriteHeaderEnd(int32_t end) {
     unsigned char word[4];
     PutBE32(word, end);
     return WriteHeaderField(kRomEndOffset, word, 4);
@@ -148,7 +145,7 @@ uint16_t GetRomSum() {
     return sum;
 }
 
-bool FixRomSum(uint16_t sum) {
+IoResult FixRomSum(uint16_t sum) {
     unsigned char word[2];
     PutBE16(word, sum);
     return WriteHeaderField(kRomSumOffset, word, 2);
@@ -174,11 +171,11 @@ void CheckRomSum(RomSumAsk ask, RomSumTell tell) {
                   static_cast<int>(computed), static_cast<int>(end), static_cast<int>(size));
     if (!ask(text, kRomSumCaption)) return;
 
-    bool fixed = FixRomSum(computed);
+    bool fixed = FixRomSum(computed).ok;
     uint16_t readBack = 0;
     fixed = ReadHeaderSum(readBack) && readBack == computed && fixed;
     if (!fixed) tell(kRomSumNotFixed, kRomSumCaption);
     // The end address is written whatever became of the checksum; the user
     // hears of a failed repair once.
-    if (!WriteHeaderEnd(size) && fixed) tell(kRomSumNotFixed, kRomSumCaption);
+    if (!WriteHeaderEnd(size).ok && fixed) tell(kRomSumNotFixed, kRomSumCaption);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "rom/io_result.h"
+
 // Header fields of a Sega cartridge image, both big-endian.
 constexpr int32_t kRomSumOffset = 0x18E;  // 16-bit checksum
 constexpr int32_t kRomEndOffset = 0x1A4;  // 32-bit offset of the last byte
@@ -21,8 +23,8 @@ uint16_t CalcCheckSum();
 // The checksum stored in the header. Neither this nor FixRomSum advances
 // rom_pos past the field: both leave it at kRomSumOffset.
 uint16_t GetRomSum();
-// Stores sum in the header and flushes it; false when it did not reach the file.
-bool FixRomSum(uint16_t sum);
+// Stores sum in the header and flushes it; failed when it did not reach the file.
+IoResult FixRomSum(uint16_t sum);
 
 // The window's message boxes: a Yes/No question (true for Yes) and a notice.
 using RomSumAsk = bool (*)(const char* text, const char* caption);

@@ -1,6 +1,8 @@
 #include "rom/misc_funcs.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -29,12 +31,27 @@ int16_t jhtons(int16_t hostValue) {
     return static_cast<int16_t>(jntohs(hostValue));
 }
 
-int32_t lof() {
-    if (ROM == nullptr) return -1;
-    long length = -1;
-    if (std::fseek(ROM, 0, SEEK_END) == 0) length = std::ftell(ROM);
+IoResult RomLength(int32_t& length) {
+    length = -1;
+    if (ROM == nullptr) return Refuse("no ROM is open");
+    IoResult r;
+    long end = -1;
+    if (std::fseek(ROM, 0, SEEK_END) != 0) {
+        r = CallFailed(errno, "the end of the file could not be found");
+    } else if ((end = std::ftell(ROM)) < 0) {
+        r = CallFailed(errno, "the end of the file could not be found");
+    } else if (end > INT32_MAX) {
+        r = Refuse("the file is larger than 2 GiB");
+    }
     std::fseek(ROM, rom_pos, SEEK_SET);
-    return length < 0 ? -1 : static_cast<int32_t>(length);
+    if (r.ok) length = static_cast<int32_t>(end);
+    return r;
+}
+
+int32_t lof() {
+    int32_t length;
+    RomLength(length);
+    return length;
 }
 
 std::string jsbstr(const char* s, int start, int len) {

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "rom/io_result.h"
+
 // Byte order: every number in the ROM is big-endian, read and written with
 // shifts from bytes in file order.
 inline int32_t GetBE16(const unsigned char* b) {
@@ -31,8 +33,10 @@ int32_t jhtonl(int32_t hostValue);  // the four bytes reversed
 int32_t jntohs(int32_t fileValue);  // low two bytes swapped, 0..65535; higher bits ignored
 int16_t jhtons(int16_t hostValue);  // the two bytes swapped
 
-// Length of the open ROM file in bytes, -1 when it cannot be taken. The
-// stream is left at rom_pos.
+// Length of the open ROM file in bytes; failed, with length -1, when it
+// cannot be taken. The stream is left at rom_pos.
+IoResult RomLength(int32_t& length);
+// RomLength's length: -1 when it cannot be taken.
 int32_t lof();
 
 // The SC parser's substring: exactly len characters of s from start on, or

@@ -259,15 +259,15 @@ static std::vector<unsigned char> EncodeArt(const art& a) {
     return out;
 }
 
-bool WriteArt(art& a, int32_t offset) {
+IoResult WriteArt(art& a, int32_t offset) {
     int32_t at = offset == -1 ? a.offset : offset;
-    if (at < 0 || CheckArtStorable(a) != nullptr) return false;
+    if (at < 0) return Refuse("The position lies before the start of the file.");
+    if (const char* problem = CheckArtStorable(a)) return Refuse(problem);
     // A frame that would end past the largest offset cannot be pointed at.
-    if (at > INT32_MAX - StoredArtSize(a)) return false;
+    if (at > INT32_MAX - StoredArtSize(a)) {
+        return Refuse("At that position the frame would end beyond offset 7FFFFFFF.");
+    }
     AlignArt(a);
     std::vector<unsigned char> bytes = EncodeArt(a);
-    RomBeginWrite();
-    if (!RomSeek(at)) return false;
-    bool written = RomWrite(bytes.data(), static_cast<int32_t>(bytes.size()));
-    return RomEndWrite() && written;
+    return RomWriteAt(at, bytes.data(), static_cast<int32_t>(bytes.size()));
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "rom/io_result.h"
+
 // One span of a frame: a horizontal run of palette indices on row y.
 struct span {
     int16_t xStart;
@@ -43,6 +45,7 @@ int32_t StoredArtSize(const art& a);
 
 // Aligns a to even x in place and writes it at offset (-1: at a.offset),
 // then flushes. A record that CheckArtStorable refuses, or one that would
-// end beyond offset 0x7FFFFFFF, is left as it is and nothing is written. False unless every byte
-// reached the file; the caller must then leave the pointer table alone.
-bool WriteArt(art& a, int32_t offset);
+// end beyond offset 0x7FFFFFFF, is left as it is and nothing is written.
+// Failed unless every byte reached the file; the caller must then leave
+// the pointer table alone.
+IoResult WriteArt(art& a, int32_t offset);

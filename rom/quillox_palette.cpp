@@ -22,13 +22,10 @@ void InitPalette(palette& p, int32_t offset) {
     RomSeek(p.offset + static_cast<int32_t>(sizeof words));
 }
 
-bool WritePalette(palette& p) {
+IoResult WritePalette(palette& p) {
     unsigned char words[2 * kWrittenSlots];
     for (int k = 1; k <= kWrittenSlots; k++) PutBE16(words + 2 * (k - 1), p.colors[k]);
-    RomBeginWrite();
-    if (!RomSeek(p.offset)) return false;
-    bool written = RomWrite(words, sizeof words);
-    return RomEndWrite() && written;
+    return RomWriteAt(p.offset, words, sizeof words);
 }
 
 uint32_t c32to256(int16_t romColor) {

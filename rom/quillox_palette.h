@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "rom/io_result.h"
+
 // Slot 0 is the transparent slot, slots 1..96 come from the ROM.
 struct palette {
     int32_t offset;
@@ -18,9 +20,9 @@ constexpr int32_t kPaletteStoredBytes = 30;
 
 // Reads slots 1..96 at offset; slot 0 becomes pcolor as a ROM colour.
 void InitPalette(palette& p, int32_t offset);
-// Writes slots 1..15 at p.offset and flushes them; false when any byte
+// Writes slots 1..15 at p.offset and flushes them; failed when any byte
 // did not reach the file.
-bool WritePalette(palette& p);
+IoResult WritePalette(palette& p);
 
 // ROM colour (red bits 0-4, green 5-9, blue 10-14) to screen colour 0x00BBGGRR.
 uint32_t c32to256(int16_t romColor);

@@ -1,5 +1,6 @@
 #include "rom/quillox_pointer.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -70,22 +71,25 @@ int32_t ReadPointerTableLength(int32_t offset) {
     return length;
 }
 
-bool WritePointer(pointer& p, int32_t index) {
-    if (index < 0 || index >= 500) return false;
+constexpr char kNoSuchEntry[] = "the table has no such entry";
+
+IoResult WritePointer(pointer& p, int32_t index) {
+    if (index < 0 || index >= 500) return Refuse(kNoSuchEntry);
     unsigned char word[4];
     PutBE32(word, OffsetToWord(p.entries[index]));
-    RomBeginWrite();
-    if (!RomSeek(p.address + 4 * index)) return false;
-    bool written = RomWrite(word, 4);
-    return RomEndWrite() && written;
+    return RomWriteAt(p.address + 4 * index, word, 4);
 }
 
-bool ReadPointerEntry(pointer& p, int32_t index) {
-    if (index < 0 || index >= 500 || ROM == nullptr) return false;
+IoResult ReadPointerEntry(pointer& p, int32_t index) {
+    if (index < 0 || index >= 500) return Refuse(kNoSuchEntry);
+    if (ROM == nullptr) return Refuse("no ROM is open");
     std::clearerr(ROM);
-    if (!RomSeek(p.address + 4 * index)) return false;
+    int32_t at = p.address + 4 * index;
+    if (at < 0) return Refuse(kNoSuchEntry);
+    if (!RomSeek(at)) return CallFailed(errno, "the table could not be read");
     unsigned char word[4];
-    if (RomRead(word, 4) != 4) return false;
+    IoResult read = Refuse("the file ends inside the entry");
+    if (RomRead(word, 4, &read) != 4) return read;
     int32_t value = GetBE32(word);
     if (value == -1) {
         p.entries[index] = index == 0 ? -1 : p.entries[0];
@@ -94,5 +98,5 @@ bool ReadPointerEntry(pointer& p, int32_t index) {
     } else {
         p.entries[index] = WordToOffset(value);
     }
-    return true;
+    return IoResult{};
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "rom/io_result.h"
+
 // One art pointer table; an entry of 0 ends the list.
 struct pointer {
     int32_t address;
@@ -21,9 +23,9 @@ void InitPointer(pointer& p, int32_t offset);
 // through the word that ends it.
 int32_t ReadPointerTableLength(int32_t offset);
 // Writes entries[index] back into the table in the ROM and flushes it;
-// false when the index lies outside the record or the write failed.
-bool WritePointer(pointer& p, int32_t index);
+// failed when the index lies outside the record or the write failed.
+IoResult WritePointer(pointer& p, int32_t index);
 // Reads entries[index] back from the table in the ROM, by the reader's rules
 // for one word: after a failed write the record then says what the file holds.
-// False, leaving the entry as it was, when the word cannot be read.
-bool ReadPointerEntry(pointer& p, int32_t index);
+// Failed, leaving the entry as it was, when the word cannot be read.
+IoResult ReadPointerEntry(pointer& p, int32_t index);

@@ -1,5 +1,6 @@
 #include "rom/rom_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -7,10 +8,10 @@
 #include "rom/quillox_palette.h"
 #include "rom/quillox_pointer.h"
 
-bool OpenRom(const char* path) {
-    if (path == nullptr) return false;
+IoResult OpenRom(const char* path) {
+    if (path == nullptr) return Refuse("no file was named");
     FILE* file = std::fopen(path, "r+b");
-    if (file == nullptr) return false;
+    if (file == nullptr) return CallFailed(errno, "the file could not be opened");
     // Every write was flushed when it was made, so the old stream holds nothing.
     if (ROM != nullptr) std::fclose(ROM);
     ROM = file;
@@ -21,7 +22,7 @@ bool OpenRom(const char* path) {
     std::memset(palettes, 0, sizeof palettes);
     for (int i = 0; i < 80; i++) InitPalette(palettes[i], paldata[i]);
     InitArt(curArt, pointers[0].entries[0]);
-    return true;
+    return IoResult{};
 }
 
 bool RomSeek(int32_t pos) {
@@ -30,9 +31,12 @@ bool RomSeek(int32_t pos) {
     return std::fseek(ROM, pos, SEEK_SET) == 0;
 }
 
-int32_t RomRead(unsigned char* bytes, int32_t n) {
+int32_t RomRead(unsigned char* bytes, int32_t n, IoResult* failure) {
     if (ROM == nullptr || n <= 0) return 0;
     size_t got = std::fread(bytes, 1, static_cast<size_t>(n), ROM);
+    if (got < static_cast<size_t>(n) && std::ferror(ROM) && failure != nullptr) {
+        *failure = CallFailed(errno, "the file could not be read");
+    }
     rom_pos += static_cast<int32_t>(got);
     std::fseek(ROM, rom_pos, SEEK_SET);
     return static_cast<int32_t>(got);
@@ -43,22 +47,25 @@ int32_t RomFetch(unsigned char* bytes, int32_t n) {
     return static_cast<int32_t>(std::fread(bytes, 1, static_cast<size_t>(n), ROM));
 }
 
-void RomBeginWrite() {
-    if (ROM != nullptr) std::clearerr(ROM);
-}
+constexpr char kNotWritten[] = "the bytes did not reach the file";
 
-bool RomWrite(const unsigned char* bytes, int32_t n) {
-    if (ROM == nullptr || n < 0) return false;
+IoResult RomWriteAt(int32_t pos, const unsigned char* bytes, int32_t n) {
+    if (ROM == nullptr) return Refuse("no ROM is open");
+    std::clearerr(ROM);
+    rom_pos = pos;
+    if (pos < 0 || n < 0) return Refuse("the position lies outside the file");
+    if (std::fseek(ROM, pos, SEEK_SET) != 0) return CallFailed(errno, kNotWritten);
+    IoResult r;
     size_t put = std::fwrite(bytes, 1, static_cast<size_t>(n), ROM);
+    if (put != static_cast<size_t>(n)) r = CallFailed(errno, kNotWritten);
     rom_pos += static_cast<int32_t>(put);
-    bool sought = std::fseek(ROM, rom_pos, SEEK_SET) == 0;
-    return put == static_cast<size_t>(n) && sought;
-}
-
-bool RomEndWrite() {
-    if (ROM == nullptr) return false;
-    // Some C runtimes report a failed write only at the flush or in the
-    // error flag, so both are asked.
+    // msvcrt writes the buffer inside the seek and may answer 0 although
+    // that write failed, leaving only the error flag up; the flush then
+    // fails again with a cause of its own. The first cause is the true one.
+    bool sought = std::fseek(ROM, rom_pos, SEEK_SET) == 0 && !std::ferror(ROM);
+    if (!sought && r.ok) r = CallFailed(errno, kNotWritten);
     bool flushed = std::fflush(ROM) == 0;
-    return flushed && std::ferror(ROM) == 0;
+    if (!flushed && r.ok) r = CallFailed(errno, kNotWritten);
+    if (std::ferror(ROM) && r.ok) r = CallFailed(0, kNotWritten);
+    return r;
 }

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "rom/io_result.h"
+
 // The open ROM image and the place of its next access; see RomSeek.
 extern FILE* ROM;
 extern int32_t rom_pos;
@@ -14,9 +16,9 @@ extern const int32_t paldata[80];
 
 // Opens the file at path for reading and writing ("r+b") and loads every
 // pointer table, every palette and frame 0 of group 0. On failure nothing
-// changes and a ROM opened before stays current. A ROM opened before is
-// closed once the new one is open.
-bool OpenRom(const char* path);
+// changes and a ROM opened before stays current; the result holds the
+// open's errno. A ROM opened before is closed once the new one is open.
+IoResult OpenRom(const char* path);
 
 // The explicit-seek access to ROM that every reader and writer goes
 // through: rom_pos is the place of the next access, each access starts
@@ -24,16 +26,17 @@ bool OpenRom(const char* path);
 
 // Sets rom_pos to pos and seeks there; false when the seek fails.
 bool RomSeek(int32_t pos);
-// Reads up to n bytes at rom_pos; answers how many were read.
-int32_t RomRead(unsigned char* bytes, int32_t n);
+// Reads up to n bytes at rom_pos; answers how many were read. When the read
+// stopped short for an error rather than the end of the file, failure (if
+// given) gets its cause.
+int32_t RomRead(unsigned char* bytes, int32_t n, IoResult* failure = nullptr);
 // Reads up to n bytes ahead, from where the last access left the stream,
 // without moving rom_pos: for readers that take their fields from memory
 // and then seek once to where the fields they used end.
 int32_t RomFetch(unsigned char* bytes, int32_t n);
-// Forgets an earlier stream error, so RomEndWrite judges only this operation.
-void RomBeginWrite();
-// Writes n bytes at rom_pos; false unless all of them were taken.
-bool RomWrite(const unsigned char* bytes, int32_t n);
-// Ends a write operation: pushes the written bytes to the file. False when
-// any write since the last RomBeginWrite, or the flush itself, failed.
-bool RomEndWrite();
+// Writes n bytes at pos as one operation and pushes them to the file;
+// rom_pos ends behind the bytes that were taken. An earlier stream error is
+// forgotten first, so only this write is judged, and the cause is that of
+// the first call that failed.
+IoResult RomWriteAt(int32_t pos, const unsigned char* bytes, int32_t n);
+

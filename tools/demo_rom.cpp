@@ -174,9 +174,7 @@ bool Fail(const char* what) {
 }
 
 bool WriteBytesAt(int32_t at, const void* bytes, int32_t n) {
-    RomBeginWrite();
-    bool ok = RomSeek(at) && RomWrite(static_cast<const unsigned char*>(bytes), n);
-    return RomEndWrite() && ok;
+    return RomWriteAt(at, static_cast<const unsigned char*>(bytes), n).ok;
 }
 
 bool WriteWordAt(int32_t at, int32_t value) {

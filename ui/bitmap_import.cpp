@@ -183,9 +183,10 @@ void Accept(HWND hDlg) {
     if (!ImportPicture(hDlg)) return;
     if (cip && MessageBoxA(hDlg, "Write palette to actual ROM?", "Question",
                            MB_YESNO | MB_ICONQUESTION) == IDYES) {
-        if (!WritePalette(palettes[pl1Sel])) {
+        const IoResult written = WritePalette(palettes[pl1Sel]);
+        if (!written.ok) {
             ShowFileError(hDlg, "The palette could not be written to the ROM.", RomPath(),
-                          "the bytes did not reach the file");
+                          written.reason.c_str());
         }
     }
     EndDialog(hDlg, 0);

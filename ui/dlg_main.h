@@ -22,5 +22,5 @@ void InvalidateDlgItem(HWND hDlg, int id);
 void InvalidateArt(HWND hDlg);
 
 // Error box owned by the main window: "<what>\n\n<path>\n\n<reason>".
-// Pass errno's text (or any short cause) as the reason.
+// The reason is an IoResult's, or a short cause of the window's own.
 void ShowFileError(HWND hDlg, const char* what, const char* path, const char* reason);

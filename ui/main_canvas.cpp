@@ -2,9 +2,7 @@
 
 #include <commdlg.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "gfx/framebuffer.h"
 #include "rom/quillox_art.h"
@@ -105,10 +103,10 @@ bool ChooseScreenColor(HWND hDlg, uint32_t* color) {
 }
 
 void SavePalette(HWND hDlg, palette& pal) {
-    errno = 0;
-    if (WritePalette(pal)) return;
+    const IoResult written = WritePalette(pal);
+    if (written.ok) return;
     ShowFileError(hDlg, "The palette could not be written; the change stays in the editor only.",
-                  RomPath(), errno ? strerror(errno) : "The write did not reach the file.");
+                  RomPath(), written.reason.c_str());
 }
 
 }  // namespace

@@ -1,9 +1,7 @@
 #include "ui/main_rom.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "rom/quillox_palette.h"
@@ -37,11 +35,6 @@ int SelectedRow(HWND hDlg, int list) {
     return static_cast<int>(SendDlgItemMessageA(hDlg, list, LB_GETCURSEL, 0, 0));
 }
 
-// errno names the cause when the C library knows it.
-const char* Reason(const char* fallback) {
-    return errno ? strerror(errno) : fallback;
-}
-
 // Writing in place over a longer encoding would overwrite whatever follows
 // the frame read there.
 bool MayOverwriteInPlace(HWND hDlg, const art& captured) {
@@ -61,11 +54,10 @@ bool AskSavePosition(HWND hDlg, int32_t* position) {
         *position = InputBox("Enter a position to point pointer to");
         return true;
     }
-    errno = 0;
-    *position = lof();
-    if (*position >= 0) return true;
+    const IoResult length = RomLength(*position);
+    if (length.ok) return true;
     ShowFileError(hDlg, "The art was not saved: the length of the ROM could not be read.",
-                  romPath.c_str(), Reason("The file could not be read."));
+                  romPath.c_str(), length.reason.c_str());
     return false;
 }
 
@@ -76,14 +68,12 @@ bool SetEntry(HWND hDlg, int32_t offset) {
     pointer& table = pointers[pl1Sel];
     const int32_t old = table.entries[pl2Sel];
     table.entries[pl2Sel] = offset;
-    errno = 0;
-    if (WritePointer(table, pl2Sel)) return true;
-    const int err = errno;
+    const IoResult written = WritePointer(table, pl2Sel);
+    if (written.ok) return true;
     table.entries[pl2Sel] = old;
     ReadPointerEntry(table, pl2Sel);
-    errno = err;
     ShowFileError(hDlg, "The pointer table could not be written.", romPath.c_str(),
-                  Reason("The write did not reach the file."));
+                  written.reason.c_str());
     return false;
 }
 
@@ -120,10 +110,10 @@ void UpdatePointers(pointer (&tables)[80], HWND hDlg) {
 void OpenRomCmd(HWND hDlg) {
     const std::string path = OpenFileBox("Load a Quillox Rom", kRomFilter);
     if (path.empty()) return;
-    errno = 0;
-    if (!OpenRom(path.c_str())) {
+    const IoResult opened = OpenRom(path.c_str());
+    if (!opened.ok) {
         ShowFileError(hDlg, "The ROM could not be opened for reading and writing.", path.c_str(),
-                      Reason("The file could not be opened."));
+                      opened.reason.c_str());
         return;
     }
     romPath = path;
@@ -205,10 +195,10 @@ void SaveArtCmd(HWND hDlg) {
         return;
     }
     if (target == curArt.offset && !MayOverwriteInPlace(hDlg, curArt)) return;
-    errno = 0;
-    if (!WriteArt(curArt, position)) {
+    const IoResult written = WriteArt(curArt, position);
+    if (!written.ok) {
         ShowFileError(hDlg, "The art could not be written; the pointer table is unchanged.",
-                      romPath.c_str(), Reason("The write did not reach the file."));
+                      romPath.c_str(), written.reason.c_str());
         return;
     }
     SetEntry(hDlg, target);

@@ -87,7 +87,7 @@ void EditFixtureFrame() {
 
 bool SaveFrameAt(int32_t target) {
     EditFixtureFrame();
-    return WriteArt(curArt, target);
+    return WriteArt(curArt, target).ok;
 }
 
 bool RepointEntry() {
@@ -96,18 +96,18 @@ bool RepointEntry() {
     table.address = kTableAt;
     table.entries[0] = kFrameAt;
     table.entries[1] = kTypedAt;
-    return WritePointer(table, 1);
+    return WritePointer(table, 1).ok;
 }
 
 bool SavePalette() {
     static palette pal;
     InitPalette(pal, kPaletteAt);
     for (int k = 1; k < 16; k++) pal.colors[k] = static_cast<int16_t>(k * 0x0421);
-    return WritePalette(pal);
+    return WritePalette(pal).ok;
 }
 
 bool RepairSum() {
-    return FixRomSum(0xBEEF);
+    return FixRomSum(0xBEEF).ok;
 }
 
 int notices;
@@ -128,15 +128,15 @@ bool RepairHeader() {
 std::vector<RomWriter> RomWriters() {
     return {
         {"save at the end",
-         [] { return WriteArt(curArt, static_cast<int32_t>(kImageSize)); },
+         [] { return WriteArt(curArt, static_cast<int32_t>(kImageSize)).ok; },
          {{static_cast<int32_t>(kImageSize), -1}},
          EditFixtureFrame},
         {"save at a typed position",
-         [] { return WriteArt(curArt, kTypedAt); },
+         [] { return WriteArt(curArt, kTypedAt).ok; },
          {{kTypedAt, kTypedAt + kFrameSize}},
          EditFixtureFrame},
         {"save in place",
-         [] { return WriteArt(curArt, -1); },
+         [] { return WriteArt(curArt, -1).ok; },
          {{kFrameAt, kFrameAt + kFrameSize}},
          EditFixtureFrame},
         {"pointer write", RepointEntry, {{kTableAt + 4, kTableAt + 8}}},

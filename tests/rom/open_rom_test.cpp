@@ -103,7 +103,7 @@ TEST_F(OpenRomTest, ReadOnlyFileIsRefused) {
     EXPECT_EXIT(
         {
             if (geteuid() == 0 && setuid(65534) != 0) _exit(2);
-            bool opened = OpenRom(readOnly.path.c_str());
+            bool opened = OpenRom(readOnly.path.c_str()).ok;
             bool unchanged = ROM == before && palettes[0].colors[1] == 0x0105;
             _exit(!opened && unchanged ? 0 : 1);
         },

@@ -37,22 +37,22 @@ const Writer kWriters[] = {
          auto a = std::make_unique<art>();
          a->right = 2;
          a->spans[0].xEnd = 2;
-         return WriteArt(*a, kTarget);
+         return WriteArt(*a, kTarget).ok;
      }},
     {"WritePointer",
      [] {
          auto p = std::make_unique<pointer>();
          p->address = kTarget;
          p->entries[0] = 0x100;
-         return WritePointer(*p, 0);
+         return WritePointer(*p, 0).ok;
      }},
     {"WritePalette",
      [] {
          palette p{};
          p.offset = kTarget;
-         return WritePalette(p);
+         return WritePalette(p).ok;
      }},
-    {"FixRomSum", [] { return FixRomSum(0x1234); }},
+    {"FixRomSum", [] { return FixRomSum(0x1234).ok; }},
 };
 
 bool YesPlease(const char*, const char*) {

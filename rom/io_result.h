@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+
+// Outcome of a read or write of the ROM or of a file beside it. When ok is
+// false the operation says what it left behind (a refused import draws
+// nothing, a failed export leaves no half-written file, a failed ROM write
+// leaves the pointer table to its caller); reason says what went wrong in
+// words fit for a message box that also names the file (for example "No
+// space left on device" or "the file is not a bitmap"). error is the errno
+// of the call that failed, taken right after it; 0 when the reason is the
+// reader's own.
+struct IoResult {
+    bool ok = true;
+    int error = 0;
+    std::string reason;
+
+    explicit operator bool() const { return ok; }
+};
+
+// The one wording of a captured errno; whenUnknown stands in for 0, which
+// some C runtimes leave after a failed call.
+std::string ErrnoText(int error, const char* whenUnknown);
+
+// A failed result of type Result (IoResult or one that extends it) with a
+// reason of the reader's own.
+template <typename Result = IoResult>
+Result Refuse(const std::string& reason) {
+    Result r;
+    r.ok = false;
+    r.reason = reason;
+    return r;
+}
+
+// A failed result for a C library call that failed with error (errno read
+// right after the call); whenUnknown is the reason when error is 0.
+template <typename Result = IoResult>
+Result CallFailed(int error, const char* whenUnknown) {
+    Result r = Refuse<Result>(ErrnoText(error, whenUnknown));
+    r.error = error;
+    return r;
+}
