@@ -1,5 +1,7 @@
 #include "io/patch.h"
 
+#include <lodepng.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -414,17 +416,5 @@ PatchFormat PatchFormatOfBytes(const PatchBytes& patch) {
 }
 
 uint32_t PatchCrc32(const uint8_t* bytes, size_t n) {
-    static uint32_t table[256];
-    static bool filled = false;
-    if (!filled) {
-        for (uint32_t i = 0; i < 256; i++) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; k++) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[i] = c;
-        }
-        filled = true;
-    }
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < n; i++) crc = table[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
+    return lodepng_crc32(bytes, n);
 }
