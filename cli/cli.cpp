@@ -7,8 +7,8 @@
 namespace {
 
 const Command* const kCommands[] = {
-    &kPatchCommand,
-    &kApplyCommand,
+    &kInfoCommand,   &kListCommand,  &kChecksumCommand,
+    &kExportCommand, &kPatchCommand, &kApplyCommand,
 };
 
 const char kOverview[] =

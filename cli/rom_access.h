@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "cli/cli.h"
+
+// The ROM a command works on: opened on construction, closed when the
+// command is done, so nothing stays open between runs in one process.
+class CommandRom {
+public:
+    explicit CommandRom(const std::string& path) : path_(path) {}
+    ~CommandRom();
+    CommandRom(const CommandRom&) = delete;
+    CommandRom& operator=(const CommandRom&) = delete;
+
+    // Opens the file and reads its tables; false, with the message on
+    // stderr, when it cannot be opened.
+    bool Open(CliIo& io);
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// The group named by --group, -1 when none is given; false, with the
+// problem set, when it is not 0..79.
+bool GroupOption(const struct Args& args, int32_t& group, std::string& problem);
+
+// How many frames the window lists for the group.
+int32_t FramesOfGroup(int32_t group);

@@ -1,0 +1,211 @@
+#include "edit/art_export.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <system_error>
+#include <utility>
+
+#include "gfx/framebuffer.h"
+#include "io/export.h"
+#include "io/png.h"
+#include "io/whole_file.h"
+#include "rom/misc_funcs.h"
+#include "rom/quillox_pointer.h"
+#include "rom/rom_file.h"
+
+namespace {
+
+// The palette slot a pixel of the frame stands for: its own index when it
+// is one of the 16 the editor shows, else the slot a save would store.
+int32_t ShownSlot(const palette& pal, int16_t index) {
+    if (index >= 0 && index < 16) return index;
+    if (index < 0 || index > 96) return 0;
+    return GetColorPalette(pal, c32to256(pal.colors[index]));
+}
+
+template <typename Visit>
+void EachPixel(const art& a, Visit visit) {
+    for (int32_t s = 0; s <= a.lastSpan && s < kMaxSpans; s++) {
+        const span& sp = a.spans[s];
+        for (int32_t x = sp.xStart; x < sp.xEnd && x - sp.xStart < kMaxSpanPixels; x++) {
+            visit(x, sp.y, sp.pixels[x - sp.xStart]);
+        }
+    }
+}
+
+IndexedPicture Indices(const art& a, const palette& pal, const ArtPictureBox& box) {
+    IndexedPicture pic;
+    pic.width = box.width;
+    pic.height = box.height;
+    pic.indices.assign(static_cast<size_t>(box.width) * box.height, 0);
+    EachPixel(a, [&](int32_t x, int32_t y, int16_t index) {
+        int32_t slot = ShownSlot(pal, index);
+        int32_t px = x - box.left, py = y - box.top;
+        if (slot != 0 && px < box.width && py < box.height) {
+            pic.indices[static_cast<size_t>(py) * box.width + px] = static_cast<uint8_t>(slot);
+        }
+    });
+    return pic;
+}
+
+// Drawn as the editor draws a frame at 1:1, placed by the box.
+void DrawFrame(const art& a, const palette& pal, const ArtPictureBox& box, FrameBuffer& buf) {
+    EachPixel(a, [&](int32_t x, int32_t y, int16_t index) {
+        int16_t color = index >= 0 && index <= 96 ? pal.colors[index] : pal.colors[0];
+        buf.SetPixel(x - box.left, y - box.top, c32to256(color));
+    });
+}
+
+std::string Path(const std::string& dir, const std::string& name) {
+    return (std::filesystem::path(dir) / name).string();
+}
+
+}  // namespace
+
+int32_t ListedFrames(const pointer& table) {
+    int32_t n = 1;
+    while (n < 500 && table.entries[n] != 0) n++;
+    return n;
+}
+
+ArtPictureBox PictureBoxOf(const art& a) {
+    ArtPictureBox box;
+    box.left = a.left;
+    box.top = a.top;
+    box.right = a.right;
+    box.bottom = a.bottom;
+    EachPixel(a, [&](int32_t x, int32_t y, int16_t) {
+        box.left = std::min(box.left, x);
+        box.top = std::min(box.top, y);
+    });
+    EachPixel(a, [&](int32_t x, int32_t y, int16_t index) {
+        if (index == 0) return;
+        box.width = std::max(box.width, x - box.left + 1);
+        box.height = std::max(box.height, y - box.top + 1);
+    });
+    return box;
+}
+
+std::string ArtFileName(int32_t group, int32_t frame, ArtFileFormat format) {
+    char name[32];
+    std::snprintf(name, sizeof name, "g%02d-f%03d.%s", static_cast<int>(group),
+                  static_cast<int>(frame), format == ArtFileFormat::kPng ? "png" : "bmp");
+    return name;
+}
+
+std::string PictureTooLarge(const ArtPictureBox& box) {
+    if (box.width <= kMaxArtPicture && box.height <= kMaxArtPicture) return "";
+    return "the frame's picture would be " + std::to_string(box.width) + " x " +
+           std::to_string(box.height) + " pixels, more than " + std::to_string(kMaxArtPicture) +
+           " each way";
+}
+
+IoResult WriteArtFile(const char* path, const art& a, const palette& pal, ArtFileFormat format,
+                      uint32_t& crc32) {
+    ArtPictureBox box = PictureBoxOf(a);
+    std::string tooLarge = PictureTooLarge(box);
+    if (!tooLarge.empty()) return Refuse(tooLarge);
+    std::vector<uint8_t> bytes;
+    if (format == ArtFileFormat::kPng) {
+        IoResult encoded = EncodeIndexedPng(Indices(a, pal, box), pal, bytes);
+        if (!encoded.ok) return encoded;
+        crc32 = Crc32(bytes.data(), bytes.size());
+        return SaveWholeFile(path, bytes);
+    }
+    FrameBuffer buf;
+    buf.Init(box.width, box.height);
+    DrawFrame(a, pal, box, buf);
+    IoResult written = BufToBitmap(path, buf);
+    buf.Delete();
+    if (!written.ok) return written;
+    IoResult read = LoadWholeFile(path, bytes, SIZE_MAX);
+    if (!read.ok) return read;
+    crc32 = Crc32(bytes.data(), bytes.size());
+    return {};
+}
+
+namespace {
+
+using WrittenFiles = std::map<std::pair<int32_t, int32_t>, ManifestEntry>;
+
+// Writes or lists frame f of group g; failed only when a file cannot be
+// written. Files are known by frame offset and palette offset.
+IoResult ExportFrame(const ExportRequest& request, int32_t g, int32_t f, int32_t length, art& frame,
+                     WrittenFiles& written, ExportOutcome& outcome) {
+    int32_t offset = pointers[g].entries[f];
+    std::string who = "frame " + std::to_string(f) + " of group " + std::to_string(g);
+    auto key = std::make_pair(offset, palettes[g].offset);
+    auto done = written.find(key);
+    if (done != written.end()) {
+        ManifestEntry e = done->second;
+        e.group = g;
+        e.frame = f;
+        outcome.manifest.entries.push_back(e);
+        return {};
+    }
+    if (offset <= 0 || offset >= length) {
+        outcome.skipped.push_back(who + ": its offset " + std::to_string(offset) +
+                                  " lies outside the file");
+        return {};
+    }
+    InitArt(frame, offset);
+    ArtPictureBox box = PictureBoxOf(frame);
+    std::string tooLarge = PictureTooLarge(box);
+    if (!tooLarge.empty()) {
+        outcome.skipped.push_back(who + ": " + tooLarge);
+        return {};
+    }
+    ManifestEntry e;
+    e.group = g;
+    e.frame = f;
+    e.file = ArtFileName(g, f, request.format);
+    e.offset = offset;
+    e.left = box.left;
+    e.top = box.top;
+    e.right = box.right;
+    e.bottom = box.bottom;
+    std::string path = Path(request.dir, e.file);
+    IoResult r = WriteArtFile(path.c_str(), frame, palettes[g], request.format, e.crc32);
+    if (!r.ok) return Refuse(path + ": " + r.reason);
+    written[key] = e;
+    outcome.manifest.entries.push_back(e);
+    outcome.filesWritten++;
+    return {};
+}
+
+}  // namespace
+
+ExportOutcome ExportArt(const ExportRequest& request,
+                        const std::function<void(int32_t, int32_t)>& progress) {
+    ExportOutcome outcome;
+    outcome.manifest.format = request.format == ArtFileFormat::kPng ? "png" : "bmp";
+    std::error_code made;
+    std::filesystem::create_directories(request.dir, made);
+    if (made) return Refuse<ExportOutcome>(request.dir + ": " + made.message());
+
+    std::vector<std::pair<int32_t, int32_t>> wanted;
+    for (int32_t g = 0; g < 80; g++) {
+        if (request.group >= 0 && g != request.group) continue;
+        int32_t listed = ListedFrames(pointers[g]);
+        for (int32_t f = 0; f < listed; f++) {
+            if (request.frame < 0 || f == request.frame) wanted.push_back({g, f});
+        }
+    }
+    int32_t length = lof();
+    WrittenFiles written;
+    std::unique_ptr<art> frame(new art);
+    for (size_t i = 0; i < wanted.size(); i++) {
+        IoResult r = ExportFrame(request, wanted[i].first, wanted[i].second, length, *frame,
+                                 written, outcome);
+        if (!r.ok) return Refuse<ExportOutcome>(r.reason);
+        if (progress) progress(static_cast<int32_t>(i + 1), static_cast<int32_t>(wanted.size()));
+    }
+    std::string json = ManifestToJson(outcome.manifest);
+    std::string path = Path(request.dir, "manifest.json");
+    IoResult r = SaveWholeFile(path.c_str(), std::vector<uint8_t>(json.begin(), json.end()));
+    if (!r.ok) return Refuse<ExportOutcome>(path + ": " + r.reason);
+    return outcome;
+}

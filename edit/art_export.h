@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "io/io_result.h"
+#include "io/manifest.h"
+#include "rom/quillox_art.h"
+#include "rom/quillox_palette.h"
+#include "rom/quillox_pointer.h"
+
+// Frames of the open ROM written out as files, one per frame, with the
+// manifest that says what each file is.
+
+// How many rows of a table the window lists: entry 0 always, then each
+// entry up to the one whose next entry is 0.
+int32_t ListedFrames(const pointer& table);
+
+enum class ArtFileFormat { kPng, kBmp };
+
+// The place of a frame's pixels in its picture: art pixel (x, y) is picture
+// pixel (x - left, y - top). left and top are the header's, moved out to
+// cover any pixel that lies beyond them; the picture runs to the farthest
+// pixel that is not transparent (1 x 1 when there is none), as the editor's
+// exports do.
+struct ArtPictureBox {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    int32_t width = 1, height = 1;
+};
+ArtPictureBox PictureBoxOf(const art& a);
+
+// The largest picture a frame is exported as, in either direction.
+constexpr int32_t kMaxArtPicture = 1024;
+// Why a frame with this box is not exported, or empty when it can be.
+std::string PictureTooLarge(const ArtPictureBox& box);
+
+// Writes the frame as a file: PNG with palette slots 0..15 and the frame's
+// own indices (an index outside 0..15 becomes the slot a save would store
+// for its colour), or a 24-bit BMP as the editor writes it; crc32 is that
+// of the file written. Refused when the picture would be larger than
+// kMaxArtPicture.
+IoResult WriteArtFile(const char* path, const art& a, const palette& pal, ArtFileFormat format,
+                      uint32_t& crc32);
+
+// "g07-f003.png"
+std::string ArtFileName(int32_t group, int32_t frame, ArtFileFormat format);
+
+struct ExportRequest {
+    std::string dir;  // created when missing
+    ArtFileFormat format = ArtFileFormat::kPng;
+    int32_t group = -1;  // -1: every group
+    int32_t frame = -1;  // -1: every listed frame of the group
+};
+
+struct ExportOutcome : IoResult {
+    Manifest manifest;
+    int32_t filesWritten = 0;
+    // Listed frames that were not written, each with the reason.
+    std::vector<std::string> skipped;
+};
+
+// Writes every requested frame of the open ROM into dir, and dir/manifest.json.
+// A frame that several entries list, drawn with the same palette, is
+// written once and listed for each. Fails, with the file and the cause,
+// when a file cannot be written; frames that cannot be read are skipped.
+// progress(done, total) is called after each listed frame.
+ExportOutcome ExportArt(const ExportRequest& request,
+                        const std::function<void(int32_t, int32_t)>& progress);
