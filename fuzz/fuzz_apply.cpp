@@ -23,8 +23,8 @@ void PutLE32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
 void MendBpsSums(std::vector<uint8_t>& patch, const std::vector<uint8_t>& source) {
     if (patch.size() < 16 || std::memcmp(patch.data(), "BPS1", 4) != 0) return;
     size_t n = patch.size();
-    PutLE32(patch, n - 12, PatchCrc32(source.data(), source.size()));
-    PutLE32(patch, n - 4, PatchCrc32(patch.data(), n - 4));
+    PutLE32(patch, n - 12, Crc32(source.data(), source.size()));
+    PutLE32(patch, n - 4, Crc32(patch.data(), n - 4));
 }
 
 }  // namespace

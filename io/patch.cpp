@@ -1,7 +1,5 @@
 #include "io/patch.h"
 
-#include <lodepng.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -281,9 +279,9 @@ IoResult MakeBps(const PatchBytes& source, const PatchBytes& target, PatchBytes&
         copiedFrom = at - 1;
     }
     FlushLiteral(patch, target, literal);
-    PutLE32(patch, PatchCrc32(source.data(), source.size()));
-    PutLE32(patch, PatchCrc32(target.data(), target.size()));
-    PutLE32(patch, PatchCrc32(patch.data(), patch.size()));
+    PutLE32(patch, Crc32(source.data(), source.size()));
+    PutLE32(patch, Crc32(target.data(), target.size()));
+    PutLE32(patch, Crc32(patch.data(), patch.size()));
     return {};
 }
 
@@ -358,7 +356,7 @@ IoResult ApplyBps(const PatchBytes& source, const PatchBytes& patch, PatchBytes&
     }
     if (patch.size() < sizeof kBpsHeader + 3 + kBpsFooter) return Refuse("the patch is cut short");
     size_t end = patch.size() - kBpsFooter;
-    if (PatchCrc32(patch.data(), patch.size() - 4) != GetLE32(patch.data() + patch.size() - 4)) {
+    if (Crc32(patch.data(), patch.size() - 4) != GetLE32(patch.data() + patch.size() - 4)) {
         return Refuse("the patch is damaged: its own CRC32 does not match");
     }
     size_t pos = sizeof kBpsHeader;
@@ -372,7 +370,7 @@ IoResult ApplyBps(const PatchBytes& source, const PatchBytes& patch, PatchBytes&
         return Refuse("the patch is for a file of " + Hex(sourceSize) + " bytes, this one has " +
                       Hex(source.size()));
     }
-    uint32_t sourceCrc = PatchCrc32(source.data(), source.size());
+    uint32_t sourceCrc = Crc32(source.data(), source.size());
     if (sourceCrc != GetLE32(patch.data() + end)) {
         return Refuse("the patch was made from another file (source CRC32 " +
                       Hex(GetLE32(patch.data() + end)) + ", this file's " + Hex(sourceCrc) + ")");
@@ -384,7 +382,7 @@ IoResult ApplyBps(const PatchBytes& source, const PatchBytes& patch, PatchBytes&
     PatchBytes out(targetSize);
     IoResult ran = RunBpsActions(source, patch, pos, end, out);
     if (!ran.ok) return ran;
-    uint32_t targetCrc = PatchCrc32(out.data(), out.size());
+    uint32_t targetCrc = Crc32(out.data(), out.size());
     if (targetCrc != GetLE32(patch.data() + end + 4)) {
         return Refuse("the patched file's CRC32 " + Hex(targetCrc) +
                       " is not the one the patch expects (" + Hex(GetLE32(patch.data() + end + 4)) +
@@ -413,8 +411,4 @@ PatchFormat PatchFormatOfBytes(const PatchBytes& patch) {
     if (StartsWith(patch, kIpsHeader, sizeof kIpsHeader)) return PatchFormat::kIps;
     if (StartsWith(patch, kBpsHeader, sizeof kBpsHeader)) return PatchFormat::kBps;
     return PatchFormat::kUnknown;
-}
-
-uint32_t PatchCrc32(const uint8_t* bytes, size_t n) {
-    return lodepng_crc32(bytes, n);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "io/whole_file.h"
 #include "rom/io_result.h"
 
 // Patches that turn one file (the source) into another (the target), in
@@ -36,5 +37,3 @@ enum class PatchFormat { kUnknown, kIps, kBps };
 PatchFormat PatchFormatOfName(const char* path);
 // By the patch's first bytes ("PATCH", "BPS1").
 PatchFormat PatchFormatOfBytes(const PatchBytes& patch);
-
-uint32_t PatchCrc32(const uint8_t* bytes, size_t n);

@@ -1,5 +1,7 @@
 #include "io/whole_file.h"
 
+#include <lodepng.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -57,4 +59,8 @@ IoResult SaveWholeFile(const char* path, const std::vector<uint8_t>& bytes) {
     if (good) return {};
     std::remove(path);
     return Refuse(Cause(err, "the file could not be written"));
+}
+
+uint32_t Crc32(const uint8_t* bytes, size_t n) {
+    return lodepng_crc32(bytes, n);
 }

@@ -27,9 +27,9 @@ B LE32(uint32_t v) {
 
 // A BPS patch from its header and actions, with its three sums.
 B Bps(const B& source, const B& target, const B& body) {
-    B p = Cat({Text("BPS1"), body, LE32(PatchCrc32(source.data(), source.size())),
-               LE32(PatchCrc32(target.data(), target.size()))});
-    return Cat({p, LE32(PatchCrc32(p.data(), p.size()))});
+    B p = Cat({Text("BPS1"), body, LE32(Crc32(source.data(), source.size())),
+               LE32(Crc32(target.data(), target.size()))});
+    return Cat({p, LE32(Crc32(p.data(), p.size()))});
 }
 
 // Offsets at which the records of an IPS patch start, read independently of
@@ -48,8 +48,8 @@ std::vector<size_t> IpsRecordStarts(const B& p) {
 
 TEST(PatchCrc, KnownCheckValue) {
     B digits = Text("123456789");
-    EXPECT_EQ(PatchCrc32(digits.data(), digits.size()), 0xCBF43926u);
-    EXPECT_EQ(PatchCrc32(nullptr, 0), 0u);
+    EXPECT_EQ(Crc32(digits.data(), digits.size()), 0xCBF43926u);
+    EXPECT_EQ(Crc32(nullptr, 0), 0u);
 }
 
 TEST(PatchFormat, ByNameAndByBytes) {
