@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "cli/command.h"
+#include "io/export.h"
 #include "io/patch.h"
 #include "io/whole_file.h"
 
@@ -36,7 +37,7 @@ int RunPatch(const Args& args, CliIo& io) {
     r = format == PatchFormat::kIps ? MakeIps(source, target, patch)
                                     : MakeBps(source, target, patch);
     if (!r.ok) return FailOn(io, out, r.reason);
-    r = SaveWholeFile(out.c_str(), patch);
+    r = WriteWholeFile(out.c_str(), patch);
     if (!r.ok) return FailOn(io, out, r.reason);
     io.out << out << ": " << FormatName(format) << " patch of " << patch.size() << " bytes\n";
     return kExitOk;
@@ -59,7 +60,7 @@ int RunApply(const Args& args, CliIo& io) {
     r = format == PatchFormat::kIps ? ApplyIps(source, patch, target)
                                     : ApplyBps(source, patch, target);
     if (!r.ok) return FailOn(io, patchPath, r.reason);
-    r = SaveWholeFile(out.c_str(), target);
+    r = WriteWholeFile(out.c_str(), target);
     if (!r.ok) return FailOn(io, out, r.reason);
     io.out << out << ": " << target.size() << " bytes, " << FormatName(format)
            << " patch applied\n";

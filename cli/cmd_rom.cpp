@@ -98,13 +98,6 @@ struct FrameRow {
     const art* a;
 };
 
-// The bytes the frame takes in the file as read: its spans and end mark,
-// or up to the end of the file where it runs off it.
-int32_t StoredBytes(int32_t offset, int32_t length) {
-    int32_t end = rom_pos + 2 < length ? rom_pos + 2 : length;
-    return end > offset ? end - offset : 0;
-}
-
 void PrintRow(const FrameRow& r, std::ostream& out) {
     const art& a = *r.a;
     out << Column(std::to_string(r.group), 5) << Column(std::to_string(r.frame), 7) << "  "
@@ -129,7 +122,6 @@ int RunList(const Args& args, CliIo& io) {
     CommandRom rom(args.positional[0]);
     if (!rom.Open(io)) return kExitFailure;
     bool json = args.Has("json");
-    int32_t length = lof();
     static art a;
     io.out << (json ? "[" : "group  frame  offset     bytes  left right   top bottom  spans\n");
     bool first = true;
@@ -138,7 +130,7 @@ int RunList(const Args& args, CliIo& io) {
         for (int32_t f = 0; f < FramesOfGroup(g); f++) {
             int32_t offset = pointers[g].entries[f];
             InitArt(a, offset);
-            FrameRow row{g, f, offset, offset > 0 ? StoredBytes(offset, length) : 0, &a};
+            FrameRow row{g, f, offset, offset > 0 ? ReadArtLength(offset) : 0, &a};
             if (json) {
                 PrintJsonRow(row, first, io.out);
             } else {

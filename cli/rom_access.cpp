@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "cli/command.h"
-#include "edit/art_export.h"
+#include "edit/rom_map.h"
 #include "rom/quillox_pointer.h"
 #include "rom/rom_file.h"
 
@@ -27,5 +27,5 @@ bool GroupOption(const Args& args, int32_t& group, std::string& problem) {
 }
 
 int32_t FramesOfGroup(int32_t group) {
-    return ListedFrames(pointers[group]);
+    return ListedEntryCount(pointers[group]);
 }

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "edit/rom_map.h"
 #include "gfx/framebuffer.h"
 #include "io/export.h"
 #include "io/png.h"
@@ -65,12 +66,6 @@ std::string Path(const std::string& dir, const std::string& name) {
 
 }  // namespace
 
-int32_t ListedFrames(const pointer& table) {
-    int32_t n = 1;
-    while (n < 500 && table.entries[n] != 0) n++;
-    return n;
-}
-
 ArtPictureBox PictureBoxOf(const art& a) {
     ArtPictureBox box;
     box.left = a.left;
@@ -113,7 +108,7 @@ IoResult WriteArtFile(const char* path, const art& a, const palette& pal, ArtFil
         IoResult encoded = EncodeIndexedPng(Indices(a, pal, box), pal, bytes);
         if (!encoded.ok) return encoded;
         crc32 = Crc32(bytes.data(), bytes.size());
-        return SaveWholeFile(path, bytes);
+        return WriteWholeFile(path, bytes);
     }
     FrameBuffer buf;
     buf.Init(box.width, box.height);
@@ -189,7 +184,7 @@ ExportOutcome ExportArt(const ExportRequest& request,
     std::vector<std::pair<int32_t, int32_t>> wanted;
     for (int32_t g = 0; g < 80; g++) {
         if (request.group >= 0 && g != request.group) continue;
-        int32_t listed = ListedFrames(pointers[g]);
+        int32_t listed = ListedEntryCount(pointers[g]);
         for (int32_t f = 0; f < listed; f++) {
             if (request.frame < 0 || f == request.frame) wanted.push_back({g, f});
         }
@@ -205,7 +200,7 @@ ExportOutcome ExportArt(const ExportRequest& request,
     }
     std::string json = ManifestToJson(outcome.manifest);
     std::string path = Path(request.dir, "manifest.json");
-    IoResult r = SaveWholeFile(path.c_str(), std::vector<uint8_t>(json.begin(), json.end()));
+    IoResult r = WriteWholeFile(path.c_str(), std::vector<uint8_t>(json.begin(), json.end()));
     if (!r.ok) return Refuse<ExportOutcome>(path + ": " + r.reason);
     return outcome;
 }

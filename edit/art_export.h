@@ -8,14 +8,9 @@
 #include "io/manifest.h"
 #include "rom/quillox_art.h"
 #include "rom/quillox_palette.h"
-#include "rom/quillox_pointer.h"
 
 // Frames of the open ROM written out as files, one per frame, with the
 // manifest that says what each file is.
-
-// How many rows of a table the window lists: entry 0 always, then each
-// entry up to the one whose next entry is 0.
-int32_t ListedFrames(const pointer& table);
 
 enum class ArtFileFormat { kPng, kBmp };
 

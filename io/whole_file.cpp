@@ -40,27 +40,6 @@ IoResult LoadWholeFile(const char* path, std::vector<uint8_t>& bytes, size_t lim
     return result;
 }
 
-IoResult SaveWholeFile(const char* path, const std::vector<uint8_t>& bytes) {
-    errno = 0;
-    FILE* f = std::fopen(path, "wb");
-    if (f == nullptr) return Refuse(Cause(errno, "the file could not be created"));
-    errno = 0;
-    size_t written = bytes.empty() ? 0 : std::fwrite(bytes.data(), 1, bytes.size(), f);
-    int err = errno;
-    bool good = written == bytes.size();
-    if (good && std::fflush(f) != 0) {
-        good = false;
-        err = errno;
-    }
-    if (std::fclose(f) != 0 && good) {
-        good = false;
-        err = errno;
-    }
-    if (good) return {};
-    std::remove(path);
-    return Refuse(Cause(err, "the file could not be written"));
-}
-
 uint32_t Crc32(const uint8_t* bytes, size_t n) {
     return lodepng_crc32(bytes, n);
 }

@@ -12,9 +12,5 @@
 // opened or read through, or holds more than limit bytes.
 IoResult LoadWholeFile(const char* path, std::vector<uint8_t>& bytes, size_t limit);
 
-// Creates or replaces the file with bytes. On a failure the partial file is
-// removed, so nothing half-written is left behind.
-IoResult SaveWholeFile(const char* path, const std::vector<uint8_t>& bytes);
-
 // The CRC32 of zlib and PNG files.
 uint32_t Crc32(const uint8_t* bytes, size_t n);
