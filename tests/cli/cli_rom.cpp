@@ -1,7 +1,5 @@
 #include "cli_rom.h"
 
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -98,13 +96,4 @@ CliRom MakeCliRom() {
     PutTable(im, kTables[10], {rom.frameAt[1]});
     FixHeaderSums(im);
     return rom;
-}
-
-void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
-        std::fprintf(stderr, "fixture: cannot write %s\n", path.c_str());
-        std::abort();
-    }
-    std::fclose(f);
 }

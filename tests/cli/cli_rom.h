@@ -41,5 +41,3 @@ extern const uint16_t kCliSlots[16];
 void FixHeaderSums(RomImage& image);
 // The checksum of the image computed here: words from 0x200, odd end high.
 uint16_t SumOf(const std::vector<uint8_t>& bytes);
-
-void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);

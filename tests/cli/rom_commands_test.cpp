@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         rom = MakeCliRom();
         path = dir / "rom.bin";
-        WriteFile(path, rom.image.bytes);
+        WriteBytes(path, rom.image.bytes);
     }
     TempDir dir;
     CliRom rom;
@@ -45,7 +45,7 @@ TEST_F(RomCommands, InfoShowsStaleSumsAndOddNameBytes) {
     SetBE16(rom.image, 0x18E, 0x1234);
     SetBE32(rom.image, 0x1A4, 0x0FFFFF);
     SetBytes(rom.image, 0x120, {'A', 0x01, 'B', 0xFF});
-    WriteFile(path, rom.image.bytes);
+    WriteBytes(path, rom.image.bytes);
     CliRun r = RunCli({"info", path});
     ASSERT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("checksum       0x1234 in the header"), std::string::npos);
@@ -97,16 +97,16 @@ TEST_F(RomCommands, ChecksumReportsAndFixes) {
     // A byte changed behind the header and the file one byte longer.
     SetBytes(rom.image, 0x300, {0x42});
     rom.image.bytes.push_back(0x77);
-    WriteFile(path, rom.image.bytes);
+    WriteBytes(path, rom.image.bytes);
     CliRun stale = RunCli({"checksum", path});
     EXPECT_EQ(stale.code, 1);
     EXPECT_NE(stale.out.find("differs"), std::string::npos);
-    std::vector<uint8_t> before = ReadFileBytes(path);
+    std::vector<uint8_t> before = ReadBytes(path);
     EXPECT_EQ(before, rom.image.bytes);
 
     CliRun fixed = RunCli({"checksum", path, "--fix"});
     EXPECT_EQ(fixed.code, 0) << fixed.err;
-    std::vector<uint8_t> after = ReadFileBytes(path);
+    std::vector<uint8_t> after = ReadBytes(path);
     uint16_t sum = SumOf(after);
     EXPECT_EQ(after[0x18E] * 256 + after[0x18F], sum);
     EXPECT_EQ(Slice(after, 0x1A4, 4), (std::vector<uint8_t>{0x00, 0x24, 0x00, 0x00}));
@@ -114,7 +114,7 @@ TEST_F(RomCommands, ChecksumReportsAndFixes) {
 }
 
 TEST_F(RomCommands, ChecksumOfAFileWithoutAHeaderIsAFailure) {
-    WriteFile(path, std::vector<uint8_t>(0x100, 0));
+    WriteBytes(path, std::vector<uint8_t>(0x100, 0));
     CliRun r = RunCli({"checksum", path, "--fix"});
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("too short"), std::string::npos);
@@ -123,7 +123,8 @@ TEST_F(RomCommands, ChecksumOfAFileWithoutAHeaderIsAFailure) {
 // The palette indices of an 8-bit or smaller indexed PNG, rows from the top.
 std::vector<unsigned char> PngIndices(const std::string& file, unsigned& w, unsigned& h,
                                       LodePNGColorMode& mode) {
-    std::vector<unsigned char> png = ReadFileBytes(file), pixels;
+    Bytes png = ReadBytes(file);
+    std::vector<unsigned char> pixels;
     lodepng::State state;
     state.decoder.color_convert = 0;
     EXPECT_EQ(lodepng::decode(pixels, w, h, state, png), 0u);
@@ -160,7 +161,7 @@ TEST_F(RomCommands, ExportWritesExactIndicesAndSharedFramesOnce) {
     lodepng_color_mode_cleanup(&mode);
 
     Manifest m;
-    std::vector<uint8_t> text = ReadFileBytes(dir / "out/manifest.json");
+    std::vector<uint8_t> text = ReadBytes(dir / "out/manifest.json");
     std::string json(text.begin(), text.end());
     ASSERT_TRUE(ParseManifest(json, m).ok);
     EXPECT_EQ(m.format, "png");
@@ -187,7 +188,7 @@ TEST_F(RomCommands, ExportOneFrameAsBmp) {
     CliRun r =
         RunCli({"export", path, dir / "bmp", "--group", "5", "--frame", "0", "--format", "bmp"});
     ASSERT_EQ(r.code, 0) << r.err;
-    std::vector<uint8_t> bmp = ReadFileBytes(dir / "bmp/g05-f000.bmp");
+    std::vector<uint8_t> bmp = ReadBytes(dir / "bmp/g05-f000.bmp");
     ASSERT_EQ(bmp.size(), 54u + 3 * 16);  // 5 x 3, rows of 15 + 1 bytes
     EXPECT_EQ(bmp[18], 5);
     EXPECT_EQ(bmp[22], 3);
@@ -214,7 +215,7 @@ TEST_F(RomCommands, ExportRefusals) {
     CliRun r = RunCli({"export", path, dir / "x", "--group", "5", "--frame", "2"});
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("group 5 lists 2 frames"), std::string::npos) << r.err;
-    WriteFile(dir / "file", {1});
+    WriteBytes(dir / "file", {1});
     CliRun blocked = RunCli({"export", path, dir / "file/sub"});
     EXPECT_EQ(blocked.code, 2);
     EXPECT_EQ(blocked.err.rfind("quillox-art: " + dir / "file/sub", 0), 0u) << blocked.err;
@@ -222,7 +223,7 @@ TEST_F(RomCommands, ExportRefusals) {
 
 TEST_F(RomCommands, ExportLeavesOutFramesOutsideTheFile) {
     SetBE32(rom.image, 0x0D0270 + 4, 0x02000000u + kCliRomSize + 0x10);
-    WriteFile(path, rom.image.bytes);
+    WriteBytes(path, rom.image.bytes);
     CliRun r = RunCli({"export", path, dir / "o", "--group", "5"});
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.err.find("frame 1 of group 5: its offset"), std::string::npos) << r.err;
