@@ -7,7 +7,7 @@
 namespace {
 
 const Command* const kCommands[] = {
-    &kInfoCommand,   &kListCommand,  &kChecksumCommand,
+    &kInfoCommand,   &kListCommand,  &kChecksumCommand, &kVerifyCommand,
     &kExportCommand, &kPatchCommand, &kApplyCommand,
 };
 

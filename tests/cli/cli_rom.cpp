@@ -1,6 +1,5 @@
 #include "cli_rom.h"
 
-
 namespace {
 
 // The table offsets of the 80 groups, as the editor knows them.
