@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "io/io_result.h"
 #include "io/manifest.h"
+#include "rom/io_result.h"
 #include "rom/quillox_art.h"
 #include "rom/quillox_palette.h"
 

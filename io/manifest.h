@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "io/io_result.h"
+#include "rom/io_result.h"
 
 // manifest.json beside exported frames: what each file is, so a folder of
 // edited pictures can be put back into the ROM. One entry per listed frame;
