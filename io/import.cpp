@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int64_t kMaxImportPixels = 10000;
-constexpr size_t kMaxHistogram = 1000;
 constexpr long kMagentaTile = 0x50000;
 constexpr int kTileBytes = 32;
 
@@ -51,12 +49,6 @@ struct BmpInfo {
     int64_t stride;
 };
 
-struct Area {
-    int64_t left, top, right, bottom;
-    int64_t Width() const { return right - left; }
-    int64_t Height() const { return bottom - top; }
-};
-
 IoResult ReadBmpInfo(FILE* f, BmpInfo& info) {
     int64_t size = StreamSize(f);
     unsigned char h[30];
@@ -90,34 +82,9 @@ IoResult ReadBmpInfo(FILE* f, BmpInfo& info) {
     return IoResult{};
 }
 
-IoResult ChooseArea(const BmpInfo& info, int32_t top, int32_t left, int32_t bottom, int32_t right,
-                    Area& area) {
-    area = {0, 0, info.width, info.rows};
-    if (bottom != kBitmapWholePicture) {
-        // An empty portion (a click without a drag, or one dragged up or to
-        // the left) is an empty area, not an error.
-        if (right <= left || bottom <= top) {
-            area = {0, 0, 0, 0};
-            return IoResult{};
-        }
-        area.left = left > 0 ? left : 0;
-        area.top = top > 0 ? top : 0;
-        area.right = right < info.width ? right : info.width;
-        area.bottom = bottom < info.rows ? bottom : info.rows;
-        if (area.Width() <= 0 || area.Height() <= 0) {
-            return Refuse<IoResult>("the portion lies outside the picture");
-        }
-    }
-    int64_t pixels = area.Width() * area.Height();
-    if (pixels > kMaxImportPixels) {
-        return Refuse<IoResult>("the area to import has " + std::to_string(pixels) +
-                                " pixels; at most 10000 can be imported");
-    }
-    return IoResult{};
-}
-
 // ROM colours of the area, bottom row of the area first.
-IoResult ReadArea(FILE* f, const BmpInfo& info, const Area& area, std::vector<uint16_t>& store) {
+IoResult ReadArea(FILE* f, const BmpInfo& info, const ImportArea& area,
+                  std::vector<int32_t>& store) {
     std::vector<unsigned char> row(static_cast<size_t>(area.Width()) * 3);
     store.clear();
     store.reserve(static_cast<size_t>(area.Width() * area.Height()));
@@ -134,76 +101,6 @@ IoResult ReadArea(FILE* f, const BmpInfo& info, const Area& area, std::vector<ui
         }
     }
     return IoResult{};
-}
-
-struct Histogram {
-    std::vector<uint16_t> colors{0};
-    std::vector<int32_t> counts{0};
-};
-
-// Counts as the tools that wrote these palettes did: the first pixel always
-// counts for entry 0, and a colour's first sighting only adds its entry.
-IoResult CountColors(const std::vector<uint16_t>& store, Histogram& hist) {
-    std::vector<int16_t> entryOf(65536, -1);
-    entryOf[0] = 0;
-    for (size_t p = 0; p < store.size(); p++) {
-        if (p == 0) {
-            hist.counts[0]++;
-            continue;
-        }
-        int16_t e = entryOf[store[p]];
-        if (e >= 0) {
-            hist.counts[e]++;
-            continue;
-        }
-        if (hist.colors.size() == kMaxHistogram) {
-            return Refuse<IoResult>("the area to import holds more than 1000 colours");
-        }
-        entryOf[store[p]] = static_cast<int16_t>(hist.colors.size());
-        hist.colors.push_back(store[p]);
-        hist.counts.push_back(0);
-    }
-    return IoResult{};
-}
-
-void TakePalette(Histogram hist, palette& pal) {
-    for (int slot = 1; slot <= 15; slot++) {
-        size_t best = 0;
-        int32_t bestCount = 0;
-        for (size_t e = 0; e < hist.counts.size(); e++) {
-            if (hist.counts[e] > bestCount) {
-                best = e;
-                bestCount = hist.counts[e];
-            }
-        }
-        pal.colors[slot] = 0;
-        if (bestCount == 0) continue;
-        pal.colors[slot] = static_cast<int16_t>(hist.colors[best]);
-        hist.counts[best] = 0;
-    }
-}
-
-int Channel(int c, int shift) {
-    return (c >> shift) & 31;
-}
-
-int16_t Reduce(const palette& pal, uint16_t color) {
-    for (int s = 0; s < 16; s++) {
-        if (static_cast<uint16_t>(pal.colors[s]) == color) return pal.colors[s];
-    }
-    int best = 0;
-    int bestDistance = 16777215;
-    for (int s = 0; s < 16; s++) {
-        int dr = Channel(color, 0) - Channel(pal.colors[s], 0);
-        int dg = Channel(color, 5) - Channel(pal.colors[s], 5);
-        int db = Channel(color, 10) - Channel(pal.colors[s], 10);
-        int distance = dr * dr + dg * dg + db * db;
-        if (distance < bestDistance) {
-            best = s;
-            bestDistance = distance;
-        }
-    }
-    return pal.colors[best];
 }
 
 // The bytes of a tile at offset that the file holds; the rest stay 0, which
@@ -308,27 +205,13 @@ IoResult BitmapToBuf(FILE* file, FrameBuffer& buf, palette& pal, int32_t flags, 
     BmpInfo info{};
     IoResult r = ReadBmpInfo(file, info);
     if (!r.ok) return r;
-    Area area{};
-    r = ChooseArea(info, top, left, bottom, right, area);
+    ImportArea area;
+    r = ChooseImportArea(info.width, info.rows, top, left, bottom, right, area);
     if (!r.ok) return r;
-    std::vector<uint16_t> store;
+    std::vector<int32_t> store;
     r = ReadArea(file, info, area, store);
     if (!r.ok) return r;
-    Histogram hist;
-    r = CountColors(store, hist);
-    if (!r.ok) return r;
-
-    if (flags & kBitmapPaletteFlag) TakePalette(hist, pal);
-    pal.colors[0] = c256to32(pcolor);
-    int64_t w = area.Width();
-    int64_t h = area.Height();
-    for (int64_t k = 0; k < h; k++) {
-        for (int64_t c = 0; c < w; c++) {
-            int16_t color = Reduce(pal, store[static_cast<size_t>(k * w + c)]);
-            DrawArtPixel(buf, c, h - 1 - k, c32to256(color));
-        }
-    }
-    return r;
+    return DrawReducedArea(store, area.Width(), area.Height(), flags, buf, pal);
 }
 
 UArtResult UArtToBuf(const char* path, int across, int down, FrameBuffer& buf, palette& pal) {

@@ -3,15 +3,13 @@
 #include <cstdio>
 
 #include "gfx/framebuffer.h"
+#include "io/reduce.h"
 #include "rom/io_result.h"
 #include "rom/quillox_palette.h"
 
 // Paths are UTF-8; every file here is only read and is opened read-only.
 // Each reader also takes an open stream (read from its start, left open), so
 // it can be driven from memory.
-
-constexpr int32_t kBitmapPaletteFlag = 2;
-constexpr int32_t kBitmapWholePicture = -20;  // as bottom: import everything
 
 // Imports a 24-bit BMP (bottom-up or top-down) into buf at artMag, the read
 // area's top-left at the buffer's top-left. bottom == kBitmapWholePicture
