@@ -2,6 +2,7 @@
 """Writes the small hand-made seeds of each fuzz target's corpus."""
 import os
 import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -110,6 +111,80 @@ def bitmaptobuf_seeds():
     seed("bitmaptobuf", "short", args(0, 1, 0, 0, -20, 0) + bmp(7, 7, f)[:80])
 
 
+def png(width, height, bit_depth, color_type, samples, plte=b"", trns=b"", interlaced=False):
+    """samples: rows of per-pixel channel tuples, top row first."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    def scanline(y, x0, step):
+        out = bytearray([0])
+        acc, n = 0, 0
+        for x in range(x0, width, step):
+            for v in samples[y][x]:
+                if bit_depth == 16:
+                    out += struct.pack(">H", v)
+                    continue
+                acc, n = (acc << bit_depth) | v, n + bit_depth
+                if n == 8:
+                    out.append(acc)
+                    acc, n = 0, 0
+        if n:
+            out.append(acc << (8 - n))
+        return bytes(out)
+
+    raw = b""
+    if interlaced:
+        for x0, y0, dx, dy in ((0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4),
+                               (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)):
+            if x0 < width:
+                raw += b"".join(scanline(y, x0, dx) for y in range(y0, height, dy))
+    else:
+        raw = b"".join(scanline(y, 0, 1) for y in range(height))
+    ihdr = struct.pack(">IIBBBBB", width, height, bit_depth, color_type, 0, 0, int(interlaced))
+    out = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr)
+    if plte:
+        out += chunk(b"PLTE", plte)
+    if trns:
+        out += chunk(b"tRNS", trns)
+    return out + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
+
+
+def pngtobuf_seeds():
+    # Arguments as for bitmaptobuf; the rest is the file.
+    def args(flags, mag, top, left, bottom, right):
+        return bytes([flags, mag]) + struct.pack(">iiii", top, left, bottom, right)
+
+    def grid(w, h, f):
+        return [[f(x, y) for x in range(w)] for y in range(h)]
+
+    plte16 = bytes(range(48))
+    seed("pngtobuf", "indexed-4bit", args(2, 3, 0, 0, -20, 0) +
+         png(5, 6, 4, 3, grid(5, 6, lambda x, y: ((x + 2 * y) % 16,)), plte16, b"\0\xff\x00"))
+    seed("pngtobuf", "indexed-1bit-portion", args(0, 1, 1, 2, 3, 5) +
+         png(9, 4, 1, 3, grid(9, 4, lambda x, y: ((x ^ y) & 1,)), bytes(6)))
+    seed("pngtobuf", "indexed-8bit-interlaced", args(2, 2, 0, 0, -20, 0) +
+         png(11, 9, 8, 3, grid(11, 9, lambda x, y: ((x * y) % 12,)), bytes(range(36)),
+             interlaced=True))
+    seed("pngtobuf", "palette-20", args(2, 1, 0, 0, -20, 0) +
+         png(7, 5, 8, 3, grid(7, 5, lambda x, y: ((x * 3 + y) % 20,)), bytes(range(60))))
+    seed("pngtobuf", "rgba", args(2, 4, 0, 0, -20, 0) +
+         png(6, 4, 8, 6, grid(6, 4, lambda x, y: (x * 40, y * 60, 255 - x * 9, 0 if x == y else 255))))
+    seed("pngtobuf", "grey16-interlaced", args(0, 1, 0, 0, -20, 0) +
+         png(10, 10, 16, 0, grid(10, 10, lambda x, y: ((x * 6553 + y) & 0xFFFF,)), interlaced=True))
+    seed("pngtobuf", "grey-alpha", args(2, 2, 0, 0, -20, 0) +
+         png(3, 3, 8, 4, grid(3, 3, lambda x, y: (x * 100, 255 * (y != 1)))))
+
+
+def palettefile_seeds():
+    # Argument: the format (0 JASC, 1 GIMP, 2 Adobe, 3 ROM words); the rest is the file.
+    seed("palettefile", "jasc", b"\0JASC-PAL\r\n0100\r\n3\r\n200 200 200\r\n1 2 3\r\n255 0 9\r\n")
+    seed("palettefile", "gimp", b"\1GIMP Palette\nName: x\nColumns: 4\n#\n  1   2   3\tSlot 1\n9 9 9\n")
+    seed("palettefile", "act-772", b"\2" + bytes(range(256)) * 3 + b"\0\x10\0\0")
+    seed("palettefile", "act-768", b"\2" + bytes(768))
+    seed("palettefile", "rom-words", b"\3" + bytes(range(32)))
+
+
 def tiles(count):
     return bytes((t * 0x11 + i) & 0xFF for t in range(count) for i in range(32))
 
@@ -159,6 +234,8 @@ if __name__ == "__main__":
     initart_seeds()
     openrom_seeds()
     bitmaptobuf_seeds()
+    pngtobuf_seeds()
+    palettefile_seeds()
     uarttobuf_seeds()
     romartviasctobuf_seeds()
     findings()

@@ -1,8 +1,11 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "gfx/framebuffer.h"
+#include "io/reduce.h"
 #include "rom/io_result.h"
 #include "rom/quillox_palette.h"
 
@@ -26,3 +29,39 @@ IoResult EncodeIndexedPng(const IndexedPicture& pic, const palette& pal,
 
 // BufToIndices then EncodeIndexedPng, written to path (UTF-8).
 IoResult BufToPng(const char* path, const FrameBuffer& buf, const palette& pal);
+
+// Pictures larger than this are refused before they are decoded.
+constexpr int64_t kMaxPngPixels = 4096 * 4096;
+
+// A PNG as read. One with a palette of at most 16 entries is indexed: its
+// pixels keep their entry numbers and its entries come as screen colours.
+// Every PNG also comes as screen colours (rgb), with index 0, fully
+// transparent entries and fully transparent pixels as kClearPixel.
+struct PngPicture {
+    bool indexed = false;
+    std::vector<uint8_t> indices;
+    std::vector<uint32_t> entries;
+    std::vector<bool> clearEntries;
+    RgbPicture rgb;
+};
+
+// Refused with the library's reason when it cannot read the bytes, and
+// when an indexed pixel names an entry the palette does not have.
+IoResult DecodePng(const unsigned char* data, size_t size, PngPicture& pic);
+IoResult ReadPng(const char* path, PngPicture& pic);
+IoResult ReadPng(FILE* file, PngPicture& pic);
+
+// Imports a PNG into buf at artMag as BitmapToBuf imports a BMP (the same
+// portion, limits and reasons). An indexed PNG draws each pixel as its own
+// slot, with no reduction; kBitmapPaletteFlag takes its entries 1..15 into
+// slots 1..15 (slots past its last entry keep their colours). Any other PNG
+// goes through the colour reduction. Index 0 and fully transparent pixels
+// are drawn transparent.
+IoResult PngToBuf(const char* path, FrameBuffer& buf, palette& pal, int32_t flags, int32_t top,
+                  int32_t left, int32_t bottom, int32_t right);
+IoResult PngToBuf(FILE* file, FrameBuffer& buf, palette& pal, int32_t flags, int32_t top,
+                  int32_t left, int32_t bottom, int32_t right);
+
+// True for a file that begins with the PNG signature or, whatever it holds,
+// whose name ends in ".png" (so a damaged PNG gets the PNG reader's reason).
+bool IsPngFile(const char* path);
