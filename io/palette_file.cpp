@@ -1,18 +1,18 @@
 #include "io/palette_file.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "io/export.h"
+#include "io/whole_file.h"
 
 namespace {
 
 constexpr int kSlots = 16;
-constexpr long kMaxPaletteFileBytes = 1024 * 1024;
+constexpr size_t kMaxPaletteFileBytes = 1024 * 1024;
 constexpr size_t kActColors = 256;
 
 uint32_t SlotScreen(const palette& pal, int s) {
@@ -194,28 +194,6 @@ PaletteFileResult DecodeRomWords(const unsigned char* data, size_t size,
     return PaletteFileResult{};
 }
 
-IoResult ReadAll(const char* path, std::vector<unsigned char>& bytes) {
-    errno = 0;
-    FILE* f = std::fopen(path, "rb");
-    if (f == nullptr)
-        return Refuse(errno != 0 ? std::strerror(errno) : "the file could not be opened");
-    bytes.resize(kMaxPaletteFileBytes + 1);
-    errno = 0;
-    size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
-    int err = errno;
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) {
-        return Refuse(std::string("could not be read: ") +
-                      (err != 0 ? std::strerror(err) : "the read failed"));
-    }
-    if (got > static_cast<size_t>(kMaxPaletteFileBytes)) {
-        return Refuse("the file is larger than 1 MiB, too large for a palette");
-    }
-    bytes.resize(got);
-    return IoResult{};
-}
-
 const char kUnknownPaletteFormat[] =
     "the name does not end in .pal (JASC), .gpl (GIMP), .act (Adobe) or .bin (ROM words)";
 
@@ -293,8 +271,8 @@ PaletteFileResult DecodePaletteFile(PaletteFormat format, const unsigned char* d
 PaletteFileResult ImportPaletteFile(const char* path, palette& pal) {
     PaletteFormat format = PaletteFormatOf(path);
     if (format == PaletteFormat::Unknown) return Refuse<PaletteFileResult>(kUnknownPaletteFormat);
-    std::vector<unsigned char> bytes;
-    IoResult read = ReadAll(path, bytes);
+    std::vector<uint8_t> bytes;
+    IoResult read = LoadWholeFile(path, bytes, kMaxPaletteFileBytes);
     if (!read.ok) return Refuse<PaletteFileResult>(read.reason);
     int16_t slots[16];
     PaletteFileResult r = DecodePaletteFile(format, bytes.data(), bytes.size(), slots);

@@ -3,12 +3,13 @@
 #include <lodepng.h>
 
 #include <cctype>
-#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "gfx/art-buf.h"
 #include "io/export.h"
+#include "io/whole_file.h"
 
 namespace {
 
@@ -20,29 +21,11 @@ int32_t SampleAt(const FrameBuffer& buf, int64_t x, int64_t y) {
     return buf.GetPixel(static_cast<int>(x * artMag), static_cast<int>(y * artMag));
 }
 
-constexpr long kMaxPngFileBytes = 64L * 1024 * 1024;
+constexpr size_t kMaxPngFileBytes = 64 * 1024 * 1024;
 constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 std::string LodeReason(unsigned error) {
     return std::string("the PNG library says: ") + lodepng_error_text(error);
-}
-
-std::string ErrnoReason(const char* what, int err) {
-    return std::string(what) + (err != 0 ? std::strerror(err) : "the read failed");
-}
-
-IoResult ReadStream(FILE* f, std::vector<unsigned char>& bytes) {
-    errno = 0;
-    if (std::fseek(f, 0, SEEK_END) != 0) return Refuse(ErrnoReason("could not be read: ", errno));
-    long size = std::ftell(f);
-    if (size < 0) return Refuse(ErrnoReason("could not be read: ", errno));
-    if (size > kMaxPngFileBytes) return Refuse("the file is larger than 64 MiB");
-    std::rewind(f);
-    bytes.resize(static_cast<size_t>(size));
-    errno = 0;
-    size_t got = size == 0 ? 0 : std::fread(bytes.data(), 1, bytes.size(), f);
-    if (got != bytes.size()) return Refuse(ErrnoReason("could not be read: ", errno));
-    return IoResult{};
 }
 
 uint32_t Screen(const unsigned char* rgba) {
@@ -203,39 +186,16 @@ IoResult DecodePng(const unsigned char* data, size_t size, PngPicture& pic) {
 }
 
 IoResult ReadPng(const char* path, PngPicture& pic) {
-    errno = 0;
-    FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) {
-        return Refuse(errno != 0 ? std::strerror(errno) : "the file could not be opened");
-    }
-    IoResult r = ReadPng(f, pic);
-    std::fclose(f);
-    return r;
-}
-
-IoResult ReadPng(FILE* file, PngPicture& pic) {
-    std::vector<unsigned char> bytes;
-    IoResult r = ReadStream(file, bytes);
+    std::vector<uint8_t> bytes;
+    IoResult r = LoadWholeFile(path, bytes, kMaxPngFileBytes);
     if (!r.ok) return r;
     return DecodePng(bytes.data(), bytes.size(), pic);
 }
 
 IoResult PngToBuf(const char* path, FrameBuffer& buf, palette& pal, int32_t flags, int32_t top,
                   int32_t left, int32_t bottom, int32_t right) {
-    errno = 0;
-    FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) {
-        return Refuse(errno != 0 ? std::strerror(errno) : "the file could not be opened");
-    }
-    IoResult r = PngToBuf(f, buf, pal, flags, top, left, bottom, right);
-    std::fclose(f);
-    return r;
-}
-
-IoResult PngToBuf(FILE* file, FrameBuffer& buf, palette& pal, int32_t flags, int32_t top,
-                  int32_t left, int32_t bottom, int32_t right) {
     PngPicture pic;
-    IoResult r = ReadPng(file, pic);
+    IoResult r = ReadPng(path, pic);
     if (!r.ok) return r;
     if (!pic.indexed) return RgbPictureToBuf(pic.rgb, buf, pal, flags, top, left, bottom, right);
     ImportArea area;

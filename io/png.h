@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "gfx/framebuffer.h"
@@ -49,7 +48,6 @@ struct PngPicture {
 // when an indexed pixel names an entry the palette does not have.
 IoResult DecodePng(const unsigned char* data, size_t size, PngPicture& pic);
 IoResult ReadPng(const char* path, PngPicture& pic);
-IoResult ReadPng(FILE* file, PngPicture& pic);
 
 // Imports a PNG into buf at artMag as BitmapToBuf imports a BMP (the same
 // portion, limits and reasons). An indexed PNG draws each pixel as its own
@@ -58,8 +56,6 @@ IoResult ReadPng(FILE* file, PngPicture& pic);
 // goes through the colour reduction. Index 0 and fully transparent pixels
 // are drawn transparent.
 IoResult PngToBuf(const char* path, FrameBuffer& buf, palette& pal, int32_t flags, int32_t top,
-                  int32_t left, int32_t bottom, int32_t right);
-IoResult PngToBuf(FILE* file, FrameBuffer& buf, palette& pal, int32_t flags, int32_t top,
                   int32_t left, int32_t bottom, int32_t right);
 
 // True for a file that begins with the PNG signature or, whatever it holds,

@@ -213,7 +213,7 @@ TEST_F(PaletteFile, UnknownNamesAndMissingFilesAreRefusedWithTheirCause) {
     EXPECT_NE(r.reason.find("No such file"), std::string::npos) << r.reason;
     r = ImportBytes("big.gpl", Bytes(1024 * 1024 + 1, '\n'));
     EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.reason.find("larger than 1 MiB"), std::string::npos) << r.reason;
+    EXPECT_NE(r.reason.find("larger than 1048576 bytes"), std::string::npos) << r.reason;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "support/pix_fixtures.h"
+#include "support/files.h"
 
 // A PNG built byte by byte, independent of the PNG library: chunks with
 // their own CRC-32, pixel data in stored (uncompressed) deflate blocks with
