@@ -1,0 +1,73 @@
+#pragma once
+// The undo history of the frame being edited. A step keeps only what its
+// change touched: the art pixels of one rectangle and the palette slots
+// 0..15, as they are on the other side of the change. Undo and redo swap
+// them with the picture and the palette, so a step holds the same bytes
+// whichever list it sits in.
+//
+// Pixels are kept per art pixel (the top-left pixel of each block) in
+// buffer art-columns and art-rows, not per buffer pixel: a step taken at one
+// magnification is undone at another by drawing its art pixels as blocks of
+// the magnification of the moment.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "gfx/framebuffer.h"
+#include "rom/quillox_palette.h"
+
+// What the history may hold, counting every step's pixels and bookkeeping.
+// 100 steps that each change the whole editing buffer at magnification 3
+// take about 20 MiB.
+constexpr size_t kHistoryBudget = size_t{32} << 20;
+
+struct HistoryStep {
+    int32_t left = 0, top = 0;  // art-column and art-row of the rectangle
+    int32_t columns = 0, rows = 0;
+    std::vector<uint32_t> pixels;  // colour words, row by row
+    uint16_t slots = 0;            // bit i: colors[i] is held
+    int16_t colors[16] = {};
+    // The change was written to the ROM's palette, so undoing or redoing it
+    // writes the palette again.
+    bool paletteInRom = false;
+};
+
+struct History {
+    std::vector<HistoryStep> undo;  // oldest first
+    std::vector<HistoryStep> redo;  // the next to redo last
+    size_t bytes = 0;
+    size_t budget = kHistoryBudget;
+    // The picture and palette when the open step began.
+    bool open = false;
+    int32_t openMag = 0;
+    int32_t openColumns = 0, openRows = 0;
+    std::vector<uint32_t> openPixels;
+    int16_t openColors[16] = {};
+};
+
+// What an undo or redo changed.
+struct HistoryChange {
+    bool done = false;  // there was a step to take
+    bool pixels = false;
+    bool palette = false;
+    bool paletteInRom = false;
+};
+
+// Remembers the picture (buf at magnification mag) and palette slots 0..15
+// as they are before a change. A step still open is ended first.
+void BeginStep(History& h, const FrameBuffer& buf, int mag, const palette& pal);
+// Ends the open step: what differs from its beginning becomes one step on
+// the undo list and the redo list is emptied. A change that touched nothing
+// (or none open) records nothing; the answer tells whether a step was added.
+// Past the budget the oldest steps go first.
+bool EndStep(History& h, const FrameBuffer& buf, int mag, const palette& pal,
+             bool paletteInRom = false);
+// Ends an open step without keeping it.
+void CancelStep(History& h);
+
+HistoryChange Undo(History& h, FrameBuffer& buf, int mag, palette& pal);
+HistoryChange Redo(History& h, FrameBuffer& buf, int mag, palette& pal);
+// An open step counts as one to undo: Undo ends it first.
+bool CanUndo(const History& h);
+bool CanRedo(const History& h);
+void ClearHistory(History& h);
