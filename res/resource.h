@@ -47,6 +47,8 @@
 #define IDM_SHIFT_LEFT 40006
 #define IDM_SHIFT_RIGHT 40007
 #define IDM_ABOUT 40008
+#define IDM_UNDO 40010  // Edit > Undo, Ctrl+Z
+#define IDM_REDO 40011  // Edit > Redo, Ctrl+Y and Ctrl+Shift+Z
 
 // Bitmap import dialog (103)
 #define IDC_BI_VIEW 1101  // portion selector

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "gfx/framebuffer.h"
-#include "rom/quillox_palette.h"
-#include "ui/canvas_state.h"
 #include "io/import.h"
 #include "res/resource.h"
+#include "rom/quillox_palette.h"
+#include "ui/canvas_state.h"
 #include "ui/dlg_files.h"
 #include "ui/dlg_main.h"
 #include "ui/main_rom.h"
@@ -181,15 +181,16 @@ bool ImportPicture(HWND hDlg) {
 
 void Accept(HWND hDlg) {
     if (!ImportPicture(hDlg)) return;
-    if (cip && MessageBoxA(hDlg, "Write palette to actual ROM?", "Question",
-                           MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    const bool toRom = cip && MessageBoxA(hDlg, "Write palette to actual ROM?", "Question",
+                                          MB_YESNO | MB_ICONQUESTION) == IDYES;
+    if (toRom) {
         const IoResult written = WritePalette(palettes[pl1Sel]);
         if (!written.ok) {
             ShowFileError(hDlg, "The palette could not be written to the ROM.", RomPath(),
                           written.reason.c_str());
         }
     }
-    EndDialog(hDlg, 0);
+    EndDialog(hDlg, toRom ? kBitmapPaletteWritten : 0);
 }
 
 void Clamp() {

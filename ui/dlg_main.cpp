@@ -2,10 +2,11 @@
 
 #include <cstdio>
 
-#include "rom/rom_file.h"
 #include "res/resource.h"
+#include "rom/rom_file.h"
 #include "ui/dlg_about.h"
 #include "ui/main_canvas.h"
+#include "ui/main_edit.h"
 #include "ui/main_io.h"
 #include "ui/main_rom.h"
 #include "ui/main_status.h"
@@ -53,6 +54,8 @@ constexpr CommandRoute kRoutes[] = {
     {IDM_EXIT, IDM_EXIT, kAnyCode, Run<ExitCmd>, false},
     {IDM_GRID, IDM_GRID, kAnyCode, Run<GridCmd>, false},
     {IDM_ABOUT, IDM_ABOUT, kAnyCode, Run<AboutCmd>, false},
+    {IDM_UNDO, IDM_UNDO, kAnyCode, Run<UndoCmd>, true},
+    {IDM_REDO, IDM_REDO, kAnyCode, Run<RedoCmd>, true},
     {IDC_GROUP_LIST, IDC_GROUP_LIST, LBN_SELCHANGE, Run<SelectGroupCmd>, true},
     {IDC_FRAME_LIST, IDC_FRAME_LIST, LBN_SELCHANGE, Run<SelectFrameCmd>, true},
     {IDC_FRAME_LIST, IDC_FRAME_LIST, LBN_DBLCLK, Run<RepointFrameCmd>, true},
@@ -110,7 +113,7 @@ INT_PTR CALLBACK MAIN_DLG_Func(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
             MouseMove(hDlg);
             return TRUE;
         case WM_LBUTTONUP:
-            MouseUp();
+            MouseUp(hDlg);
             return TRUE;
         case WM_MENUSELECT:
             MenuSelectHint(hDlg, wParam);

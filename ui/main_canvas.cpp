@@ -4,14 +4,16 @@
 
 #include <cstdio>
 
+#include "edit/stroke.h"
+#include "gfx/art-buf.h"
 #include "gfx/framebuffer.h"
+#include "res/resource.h"
 #include "rom/quillox_art.h"
+#include "rom/quillox_palette.h"
 #include "rom/rom_file.h"
 #include "ui/canvas_state.h"
-#include "gfx/art-buf.h"
-#include "res/resource.h"
-#include "rom/quillox_palette.h"
 #include "ui/dlg_main.h"
+#include "ui/main_edit.h"
 #include "ui/main_rom.h"
 #include "ui/main_status.h"
 
@@ -48,12 +50,23 @@ void ShowCoordinates(HWND hDlg, bool inside) {
     InvalidateStatusBar(hDlg);
 }
 
-void PaintBlock(HWND hDlg) {
+// The art pixel the stroke painted last; none right after the press.
+bool strokePainted = false;
+ArtPoint strokeLast;
+
+// The art pixel under the cursor, and every one on the line to it from the
+// one painted before, so a fast stroke leaves no gaps.
+void PaintStroke(HWND hDlg) {
     const uint32_t color =
         transActive ? c32to256(c256to32(pcolor)) : c32to256(palettes[pl1Sel].colors[curCol]);
-    for (int r = 0; r < artMag; ++r) {
-        for (int c = 0; c < artMag; ++c) fbuf.SetPixel(mousex + c, mousey + r, color);
+    const ArtPoint at = {mousex / artMag, mousey / artMag};
+    if (!strokePainted) {
+        DrawArtPixel(fbuf, at.x, at.y, color);
+    } else {
+        for (ArtPoint p : ArtLine(strokeLast, at)) DrawArtPixel(fbuf, p.x, p.y, color);
     }
+    strokePainted = true;
+    strokeLast = at;
     InvalidateArt(hDlg);
 }
 
@@ -67,6 +80,7 @@ void UpdateZoomMenu(HWND hDlg) {
 }
 
 void Zoom(HWND hDlg, int step) {
+    EndEdit(hDlg);
     const int target = artMag + step;
     if (target >= 1 && target <= 8) {
         if (!BufToArt(curArt, palettes[pl1Sel], fbuf)) {
@@ -82,7 +96,9 @@ void Zoom(HWND hDlg, int step) {
 }
 
 void Shift(HWND hDlg, long dx, long dy) {
+    BeginEdit();
     ShiftBuf(fbuf, dx, dy);
+    EndEdit(hDlg);
     InvalidateArt(hDlg);
 }
 
@@ -102,14 +118,14 @@ bool ChooseScreenColor(HWND hDlg, uint32_t* color) {
     return true;
 }
 
+}  // namespace
+
 void SavePalette(HWND hDlg, palette& pal) {
     const IoResult written = WritePalette(pal);
     if (written.ok) return;
     ShowFileError(hDlg, "The palette could not be written; the change stays in the editor only.",
                   RomPath(), written.reason.c_str());
 }
-
-}  // namespace
 
 bool GetDlgItemRect(HWND hDlg, int id, RECT* rect) {
     HWND item = GetDlgItem(hDlg, id);
@@ -144,6 +160,8 @@ void InitCanvas(HWND hDlg) {
     fbuf.Init(kCanvasWidth, kCanvasHeight, 3);
     showbuf.Init(kCanvasWidth, kCanvasHeight);
     prevbuf.Init(61, 85);
+    CheckMenuItem(GetMenu(hDlg), IDM_GRID, MF_BYCOMMAND | (grid ? MF_CHECKED : MF_UNCHECKED));
+    UpdateEditMenu(hDlg);
 }
 
 void PaintMain(HWND hDlg) {
@@ -191,11 +209,14 @@ void PaintColorBoxes(HWND hDlg, HDC hdc) {
 
 void MouseDown(HWND hDlg) {
     mousedown = 1;
+    strokePainted = false;
+    if (rom_open) BeginEdit();
     SendMessageA(hDlg, WM_MOUSEMOVE, 0, 0);
 }
 
-void MouseUp() {
+void MouseUp(HWND hDlg) {
     mousedown = 0;
+    EndEdit(hDlg);
 }
 
 // The cursor is read from the screen, not from the message, so the press
@@ -213,9 +234,10 @@ void MouseMove(HWND hDlg) {
     if (!mousedown) return;
     if (!inside) {
         mousedown = 0;
+        EndEdit(hDlg);
         return;
     }
-    PaintBlock(hDlg);
+    PaintStroke(hDlg);
 }
 
 void PickColorCmd(HWND hDlg, int id) {
@@ -231,16 +253,18 @@ void EditColorCmd(HWND hDlg, int id) {
     palette& pal = palettes[pl1Sel];
     uint32_t color = c32to256(pal.colors[slot]);
     if (!ChooseScreenColor(hDlg, &color)) return;
+    BeginEdit();
     if (!BufToArt(curArt, pal, fbuf)) {
+        CancelEdit();
         ShowFileError(hDlg, "The colour was not changed.", RomPath(), kTooLarge);
         return;
     }
     pal.colors[slot] = c256to32(color);
     ArtToBuf(curArt, pal, fbuf);
-    if (MessageBoxA(hDlg, "Would you like to save these changes to the ROM?", nullptr,
-                    MB_YESNO | MB_ICONQUESTION) == IDYES) {
-        SavePalette(hDlg, pal);
-    }
+    const bool toRom = MessageBoxA(hDlg, "Would you like to save these changes to the ROM?",
+                                   nullptr, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    if (toRom) SavePalette(hDlg, pal);
+    EndEdit(hDlg, toRom);
     InvalidateArt(hDlg);
     InvalidateColorBoxes(hDlg);
 }
@@ -254,6 +278,7 @@ void ZoomOutCmd(HWND hDlg) {
 
 void GridCmd(HWND hDlg) {
     grid = !grid;
+    CheckMenuItem(GetMenu(hDlg), IDM_GRID, MF_BYCOMMAND | (grid ? MF_CHECKED : MF_UNCHECKED));
     InvalidateArt(hDlg);
 }
 

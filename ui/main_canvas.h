@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "gfx/framebuffer.h"
+#include "rom/quillox_palette.h"
 
 // Why a capture of fbuf into curArt failed.
 constexpr char kTooLarge[] =
@@ -18,11 +19,13 @@ void BlitBuf(HWND hDlg, HDC hdc, FrameBuffer& buf, int id);
 void PaintColorBoxes(HWND hDlg, HDC hdc);
 // Repaints the colour boxes and the current-colour box.
 void InvalidateColorBoxes(HWND hDlg);
+// Writes the palette's slots 1..15 to the ROM; a failure is told the user.
+void SavePalette(HWND hDlg, palette& pal);
 // Redraws fbuf from curArt with the selected group's palette.
 void RenderCurArt();
 
 void MouseDown(HWND hDlg);
-void MouseUp();
+void MouseUp(HWND hDlg);
 void MouseMove(HWND hDlg);
 
 void PickColorCmd(HWND hDlg, int id);

@@ -4,14 +4,15 @@
 #include <string>
 
 #include "gfx/framebuffer.h"
-#include "rom/quillox_palette.h"
 #include "io/export.h"
 #include "io/import.h"
 #include "res/resource.h"
+#include "rom/quillox_palette.h"
 #include "ui/bitmap_import.h"
 #include "ui/dlg_files.h"
 #include "ui/dlg_input.h"
 #include "ui/dlg_main.h"
+#include "ui/main_edit.h"
 
 namespace {
 
@@ -39,8 +40,10 @@ void InvalidateFrameAndColors(HWND hDlg) {
 }  // namespace
 
 void ImportBitmapCmd(HWND hDlg) {
-    DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_BITMAP_IMPORT), hDlg,
-                    BI_DLG_Func, 0);
+    BeginEdit();
+    const INT_PTR result = DialogBoxParamA(
+        GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_BITMAP_IMPORT), hDlg, BI_DLG_Func, 0);
+    EndEdit(hDlg, result == kBitmapPaletteWritten);
     InvalidateFrameAndColors(hDlg);
 }
 
@@ -63,8 +66,10 @@ void ImportPixelsCmd(HWND hDlg) {
     FrameBuffer picture;
     picture.Init(fbuf.width, fbuf.height);
     CopyBuf(fbuf, picture);
+    BeginEdit();
     UArtResult result = UArtToBuf(path, across, down, picture, palettes[pl1Sel]);
     if (result.ok && result.missingTiles == 0) CopyBuf(picture, fbuf);
+    EndEdit(hDlg);
     picture.Delete();
     if (!result.ok) {
         ShowFileError(hDlg, "The tile file could not be imported.", path, result.reason.c_str());
@@ -101,7 +106,9 @@ void ImportScCmd(HWND hDlg) {
     if (!TakePath(OpenFileBox("Choose the ROM to import pixel data from", kRomFilter), romPath)) {
         return;
     }
+    BeginEdit();
     ScResult result = ROMArtViaSCToBuf(romPath, scPath, fbuf, palettes[pl1Sel]);
+    EndEdit(hDlg);
     if (!result.ok) {
         char files[600];
         snprintf(files, sizeof files, "%s\n%s", scPath, romPath);

@@ -4,18 +4,19 @@
 #include <cstdio>
 #include <string>
 
-#include "rom/quillox_palette.h"
-#include "rom/quillox_pointer.h"
 #include "gfx/art-buf.h"
 #include "res/resource.h"
 #include "rom/fix_checksum.h"
 #include "rom/misc_funcs.h"
 #include "rom/quillox_art.h"
+#include "rom/quillox_palette.h"
+#include "rom/quillox_pointer.h"
 #include "rom/rom_file.h"
 #include "ui/dlg_files.h"
 #include "ui/dlg_input.h"
 #include "ui/dlg_main.h"
 #include "ui/main_canvas.h"
+#include "ui/main_edit.h"
 
 namespace {
 
@@ -123,6 +124,7 @@ void OpenRomCmd(HWND hDlg) {
         SendDlgItemMessageA(hDlg, IDC_GROUP_LIST, LB_SETCURSEL, 0, 0);
     }
     RenderCurArt();
+    ForgetEdits(hDlg);
     UpdatePointers(pointers, hDlg);
     InvalidateArt(hDlg);
     InvalidateColorBoxes(hDlg);
@@ -136,6 +138,7 @@ void SelectGroupCmd(HWND hDlg) {
     UpdateWindow(hDlg);
     InitArt(curArt, pointers[pl1Sel].entries[0]);
     RenderCurArt();
+    ForgetEdits(hDlg);
     InvalidateArt(hDlg);
     InvalidateColorBoxes(hDlg);
 }
@@ -145,6 +148,7 @@ void SelectFrameCmd(HWND hDlg) {
     pl2Sel = row < 0 ? 0 : row;
     InitArt(curArt, pointers[pl1Sel].entries[pl2Sel]);
     RenderCurArt();
+    ForgetEdits(hDlg);
     InvalidateArt(hDlg);
 }
 

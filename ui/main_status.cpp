@@ -26,6 +26,8 @@ constexpr MenuHint kHints[] = {
     {IDC_IMPORT_BITMAP, "Imports a bitmap file into the current art"},
     {IDC_IMPORT_PIXELS, "Imports raw pixel data from file into the current art"},
     {IDM_ABOUT, "Views info about Quillox Art Editor"},
+    {IDM_UNDO, "Undoes the last change to the current art"},
+    {IDM_REDO, "Redoes the last change that was undone"},
 };
 
 const char* HintFor(int id) {

@@ -298,6 +298,7 @@ TEST(Resources, MenuCaptionsAndOrder) {
     struct Item {
         int id;  // 0: separator, -1: submenu
         const char* caption;
+        bool grayed = false;  // nothing to undo or redo yet
     };
     struct Popup {
         const char* name;
@@ -308,6 +309,9 @@ TEST(Resources, MenuCaptionsAndOrder) {
          {{IDM_OPEN, "Open Quillox Rom       Ctrl+O"},
           {0, ""},
           {IDM_EXIT, "Exit                               Alt+F4"}}},
+        {"Edit",
+         {{IDM_UNDO, "Undo             Ctrl+Z", true},
+          {IDM_REDO, "Redo              Ctrl+Y", true}}},
         {"View",
          {{IDC_ZOOM_IN, "Magnify Art           Alt+M"},
           {IDC_ZOOM_OUT, "Demagnify Art       Alt+D"},
@@ -341,7 +345,8 @@ TEST(Resources, MenuCaptionsAndOrder) {
                 EXPECT_TRUE(state & MF_SEPARATOR);
                 continue;
             }
-            EXPECT_EQ(state & (MF_GRAYED | MF_DISABLED | MF_CHECKED), 0u);
+            EXPECT_EQ(state & (MF_GRAYED | MF_DISABLED | MF_CHECKED),
+                      items[i].grayed ? UINT(MF_GRAYED) : 0u);
             EXPECT_EQ(MenuText(menu, i), items[i].caption);
             if (items[i].id > 0) {
                 EXPECT_EQ(int(GetMenuItemID(menu, i)), items[i].id);
@@ -353,7 +358,7 @@ TEST(Resources, MenuCaptionsAndOrder) {
         EXPECT_EQ(MenuText(bar, p), want[p].name);
         expectItems(GetSubMenu(bar, p), want[p].items);
     }
-    HMENU art = GetSubMenu(bar, 2);
+    HMENU art = GetSubMenu(bar, 3);
     expectItems(GetSubMenu(art, GetMenuItemCount(art) - 1), shift);
     DestroyMenu(bar);
 }
@@ -364,6 +369,7 @@ TEST(Resources, AcceleratorTableExactly) {
     const BYTE ALT = FVIRTKEY | FALT | FNOINVERT, CTRL = FVIRTKEY | FCONTROL | FNOINVERT,
                SHIFT = FVIRTKEY | FSHIFT | FNOINVERT;
     // Exit sits on Alt+F5; there is no key for IDC_IMPORT_PIXELS or IDM_IMPORT_SC.
+    // Redo has two keys.
     const ACCEL want[] = {
         {ALT, 'D', IDC_ZOOM_OUT},      {ALT, 'B', IDC_EXPORT_BITMAP},
         {ALT, 'P', IDC_EXPORT_PIXELS}, {ALT, VK_F5, IDM_EXIT},
@@ -371,7 +377,8 @@ TEST(Resources, AcceleratorTableExactly) {
         {ALT, 'S', IDC_SAVE_ART},      {SHIFT, 'B', IDC_IMPORT_BITMAP},
         {ALT, 'M', IDC_ZOOM_IN},       {SHIFT, 'D', IDM_SHIFT_DOWN},
         {SHIFT, 'L', IDM_SHIFT_LEFT},  {SHIFT, 'R', IDM_SHIFT_RIGHT},
-        {SHIFT, 'U', IDM_SHIFT_UP},
+        {SHIFT, 'U', IDM_SHIFT_UP},    {CTRL, 'Z', IDM_UNDO},
+        {CTRL, 'Y', IDM_REDO},         {CTRL | FSHIFT, 'Z', IDM_REDO},
     };
     const int n = sizeof want / sizeof want[0];
     ASSERT_EQ(CopyAcceleratorTableA(accel, nullptr, 0), n);

@@ -1,0 +1,24 @@
+#pragma once
+#include <windows.h>
+
+#include "edit/history.h"
+
+// The undo history of the frame in the editor: fbuf and the selected
+// group's palette. Every change the user can undo is made between
+// BeginEdit and EndEdit; another frame, group or ROM forgets it.
+extern History history;
+
+// Remembers fbuf and the palette before a change.
+void BeginEdit();
+// Keeps the change as one step and updates the Edit menu. paletteInRom:
+// the changed palette was also written to the ROM, so undoing and redoing
+// the step write it again.
+void EndEdit(HWND hDlg, bool paletteInRom = false);
+// A change that did not happen after all.
+void CancelEdit();
+void ForgetEdits(HWND hDlg);
+// Undo and Redo enabled exactly when there is something to undo or redo.
+void UpdateEditMenu(HWND hDlg);
+
+void UndoCmd(HWND hDlg);  // IDM_UNDO
+void RedoCmd(HWND hDlg);  // IDM_REDO
