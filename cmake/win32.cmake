@@ -67,8 +67,7 @@ endif()
 # Fault injection: the C runtime's stdio wrapped at link time, so the Nth
 # write, flush, seek or close of a file can be made to fail.
 if(TARGET test_win32_faults)
-  target_sources(test_win32_faults PRIVATE tests/win32/soak/box_script.cpp
-                                           tests/win32/soak/frame_reader.cpp)
+  target_sources(test_win32_faults PRIVATE tests/win32/soak/frame_reader.cpp)
   foreach(call fwrite fputc fflush fseek fclose)
     target_link_options(test_win32_faults PRIVATE LINKER:--wrap=${call})
   endforeach()

@@ -85,9 +85,9 @@ HWND CreateMain() {
     return hMain;
 }
 
-std::vector<BoxMet> Command(HWND hMain, int id, int code, std::vector<BoxAnswer> answers) {
-    return RunScripted(hMain, WM_COMMAND, MAKEWPARAM(id, code),
-                       reinterpret_cast<LPARAM>(GetDlgItem(hMain, id)), std::move(answers));
+std::vector<ModalSeen> Command(HWND hMain, int id, int code, std::vector<ModalStep> boxes) {
+    return WatchWhile(hMain, WM_COMMAND, MAKEWPARAM(id, code),
+                      reinterpret_cast<LPARAM>(GetDlgItem(hMain, id)), Optional(std::move(boxes)));
 }
 
 void ClickGroup(HWND hMain, int row) {
@@ -96,17 +96,18 @@ void ClickGroup(HWND hMain, int row) {
 }
 
 bool OpenThroughWindow(HWND hMain, const std::string& path) {
-    const std::vector<BoxMet> met =
+    const std::vector<ModalSeen> met =
         Command(hMain, IDM_OPEN, 0, {{"Load a Quillox Rom", TypeFileName(path)}});
-    return AllExpected(met) && met.size() == 1;
+    return AllAnswered(met) && met.size() == 1;
 }
 
-std::vector<BoxMet> CloseMain(HWND hMain, int answer, ModalAction beforeAnswer) {
+std::vector<ModalSeen> CloseMain(HWND hMain, int answer, ModalAction beforeAnswer) {
     ModalAction act = PressButton(answer);
     if (beforeAnswer) act = Then({beforeAnswer, act});
-    std::vector<BoxMet> met = RunScripted(
-        hMain, WM_CLOSE, 0, 0,
-        {{kRomSumCaption, act, TextHas("Would you like")}, {kRomSumCaption, PressButton(IDOK)}});
+    std::vector<ModalSeen> met =
+        WatchWhile(hMain, WM_CLOSE, 0, 0,
+                   Optional({{kRomSumCaption, act, TextHas("Would you like")},
+                             {kRomSumCaption, PressButton(IDOK)}}));
     PumpMessages();
     return met;
 }

@@ -9,7 +9,7 @@
 
 #include "support/byte_order.h"
 #include "support/files.h"
-#include "win32/soak/box_script.h"
+#include "win32/support/modal_watch.h"
 
 constexpr uint32_t kFixtureSize = 0x240000;
 constexpr int32_t kFrameAt = 0x0804C0;  // group 0's only frame, right behind its table
@@ -34,12 +34,12 @@ std::string FileName(const std::string& path);
 bool Names(const std::string& text, const std::string& path);
 
 HWND CreateMain();
-// Sends a command and answers its boxes.
-std::vector<BoxMet> Command(HWND hMain, int id, int code, std::vector<BoxAnswer> answers = {});
+// Sends a command and answers its boxes, each of which may or may not come.
+std::vector<ModalSeen> Command(HWND hMain, int id, int code, std::vector<ModalStep> boxes = {});
 // Selects a row of the group list as a click does.
 void ClickGroup(HWND hMain, int row);
 // Opens the ROM through File > Open.
 bool OpenThroughWindow(HWND hMain, const std::string& path);
 // Closes the window; the exit check's question gets `answer`, and its
 // notice, if any, is answered too.
-std::vector<BoxMet> CloseMain(HWND hMain, int answer, ModalAction beforeAnswer = nullptr);
+std::vector<ModalSeen> CloseMain(HWND hMain, int answer, ModalAction beforeAnswer = nullptr);

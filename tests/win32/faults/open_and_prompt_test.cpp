@@ -86,12 +86,12 @@ TEST_F(OpenAndPrompt, AReadOnlyFileIsNamedInAWarningAndTheOpenRomStays) {
         GTEST_SKIP() << "this user may write read-only files (root under Wine)";
     }
     const Bytes lockedBefore = ReadBytes(locked);
-    const std::vector<BoxMet> met =
+    const std::vector<ModalSeen> met =
         Command(hMain, IDM_OPEN, 0,
                 {{"Load a Quillox Rom", TypeFileName(locked)},
                  {kEditor, PressButton(IDOK), TextHas("could not be opened")}});
     SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
-    EXPECT_TRUE(AllExpected(met)) << Describe(met);
+    EXPECT_TRUE(AllAnswered(met)) << Describe(met);
     ASSERT_TRUE(Took(met, 1)) << "a read-only file was opened for writing\n" << Describe(met);
     EXPECT_TRUE(Names(met.back().text, locked)) << met.back().text;
     EXPECT_EQ(ReadBytes(locked), lockedBefore);
@@ -103,30 +103,30 @@ TEST_F(OpenAndPrompt, AReadOnlyFileIsNamedInAWarningAndTheOpenRomStays) {
 TEST_F(OpenAndPrompt, TheOpenRomCannotBeRemovedAndSavesStillReachIt) {
     EXPECT_FALSE(DeleteFileA(rom.c_str()));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
-    const std::vector<BoxMet> met =
+    const std::vector<ModalSeen> met =
         Command(hMain, IDC_SAVE_ART, BN_CLICKED,
                 {{"Question", PressButton(IDYES), TextHas("end of the file")}});
-    EXPECT_TRUE(AllExpected(met)) << Describe(met);
+    EXPECT_TRUE(AllAnswered(met)) << Describe(met);
     const Bytes after = ReadBytes(rom);
     EXPECT_EQ(BE32(after, size_t(pdata[0])), kBase + uint32_t(before.size()));
     EXPECT_TRUE(DecodeFrame(after, int32_t(before.size())) == FrameOf(curArt));
 }
 
 TEST_F(OpenAndPrompt, TheLargestTypedPositionIsRefusedWithoutGrowingTheRom) {
-    std::vector<BoxMet> met;
+    std::vector<ModalSeen> met;
     WithinDeadline("saving at position 7FFFFFFF", [&] {
         met = Command(hMain, IDC_SAVE_ART, BN_CLICKED,
                       {{"Question", PressButton(IDNO), TextHas("end of the file")},
                        {kEditor, AnswerInput("7FFFFFFF"), IsInputBox},
                        {kEditor, PressButton(IDOK), TextHas("not saved")}});
     });
-    EXPECT_TRUE(AllExpected(met)) << Describe(met);
+    EXPECT_TRUE(AllAnswered(met)) << Describe(met);
     EXPECT_TRUE(Took(met, 2)) << Describe(met);
     EXPECT_EQ(ReadBytes(rom), before);
 }
 
 TEST_F(OpenAndPrompt, TheLargestTypedAddressRepointsOnlyThatEntry) {
-    std::vector<BoxMet> met;
+    std::vector<ModalSeen> met;
     WithinDeadline("repointing to 7FFFFFFF and reading the frame there", [&] {
         SendDlgItemMessageA(hMain, IDC_FRAME_LIST, LB_SETCURSEL, 0, 0);
         met = Command(hMain, IDC_FRAME_LIST, LBN_DBLCLK,
@@ -134,7 +134,7 @@ TEST_F(OpenAndPrompt, TheLargestTypedAddressRepointsOnlyThatEntry) {
         SendDlgItemMessageA(hMain, IDC_FRAME_LIST, LB_SETCURSEL, 0, 0);
         Command(hMain, IDC_FRAME_LIST, LBN_SELCHANGE);
     });
-    EXPECT_TRUE(AllExpected(met)) << Describe(met);
+    EXPECT_TRUE(AllAnswered(met)) << Describe(met);
     const Bytes after = ReadBytes(rom);
     EXPECT_EQ(StrayChanges(before, after, {{size_t(pdata[0]), 4}}), std::vector<size_t>());
     // The stored word wraps like the 32-bit address arithmetic of the game.
@@ -147,7 +147,7 @@ TEST_F(OpenAndPrompt, TheLargestTypedAddressRepointsOnlyThatEntry) {
 TEST_F(OpenAndPrompt, TheLargestTypedTileCountsAreRefusedAsTooShort) {
     const std::string tiles = dir + "\\tiles.bin";
     ASSERT_TRUE(WriteBytes(tiles, Bytes(64, 0x12)));
-    std::vector<BoxMet> met;
+    std::vector<ModalSeen> met;
     WithinDeadline("importing 7FFFFFFF x 7FFFFFFF tiles", [&] {
         met = Command(hMain, IDC_IMPORT_PIXELS, BN_CLICKED,
                       {{"Import an Uncompressed Art File", TypeFileName(tiles)},
@@ -155,7 +155,7 @@ TEST_F(OpenAndPrompt, TheLargestTypedTileCountsAreRefusedAsTooShort) {
                        {kEditor, AnswerInput("7FFFFFFF"), IsInputBox},
                        {kEditor, PressButton(IDOK), TextHas("too short")}});
     });
-    EXPECT_TRUE(AllExpected(met)) << Describe(met);
+    EXPECT_TRUE(AllAnswered(met)) << Describe(met);
     EXPECT_TRUE(Took(met, 3)) << Describe(met);
     EXPECT_EQ(ReadBytes(rom), before);
 }

@@ -40,8 +40,8 @@ bool IsMessage(HWND box) {
 }
 
 // The editor's own error box among the boxes met, if one came.
-const BoxMet* ErrorBox(const std::vector<BoxMet>& met) {
-    for (const BoxMet& m : met) {
+const ModalSeen* ErrorBox(const std::vector<ModalSeen>& met) {
+    for (const ModalSeen& m : met) {
         if (m.caption == kEditor && !m.text.empty()) return &m;
     }
     return nullptr;
@@ -50,10 +50,10 @@ const BoxMet* ErrorBox(const std::vector<BoxMet>& met) {
 // Group 0's palette write either failed and the error box names the ROM,
 // or every slot it wrote is in the file; nothing else of the ROM changed.
 void ExpectPaletteWriteOutcome(const Bytes& before, const Bytes& after,
-                               const std::vector<BoxMet>& met, const std::string& rom) {
+                               const std::vector<ModalSeen>& met, const std::string& rom) {
     const palette& pal = palettes[0];
     EXPECT_EQ(StrayChanges(before, after, {{size_t(pal.offset), 30}}), std::vector<size_t>());
-    if (const BoxMet* error = ErrorBox(met)) {
+    if (const ModalSeen* error = ErrorBox(met)) {
         EXPECT_TRUE(Names(error->text, rom)) << error->text;
         return;
     }
@@ -101,7 +101,7 @@ enum class SaveAt { End, Typed, InPlace };
 
 // Saves the frame; the fault is armed in the last answer before the write,
 // so the calls of reading before it are not counted.
-std::vector<BoxMet> Save(HWND hMain, SaveAt mode, ModalAction arm) {
+std::vector<ModalSeen> Save(HWND hMain, SaveAt mode, ModalAction arm) {
     ModalAction none = [](HWND) {};
     return Command(
         hMain, IDC_SAVE_ART, BN_CLICKED,
@@ -138,11 +138,11 @@ TEST_P(WriteFaults, FrameSaveNeverPointsAtAFrameThatDidNotReachTheFile) {
             SCOPED_TRACE(Context(m.name, nth));
             ASSERT_TRUE(RestoreFile(rom, before));
             ClickGroup(hMain, 0);
-            const std::vector<BoxMet> met = Save(hMain, m.mode, Arm(GetParam(), nth));
+            const std::vector<ModalSeen> met = Save(hMain, m.mode, Arm(GetParam(), nth));
             const bool hit = FaultHit();
             DisarmFaults();
             const Bytes after = ReadBytes(rom);
-            ASSERT_TRUE(AllExpected(met)) << Describe(met);
+            ASSERT_TRUE(AllAnswered(met)) << Describe(met);
             EXPECT_EQ(
                 StrayChanges(before, after, {{size_t(target), StoredBytes(curArt)}, {entryAt, 4}}),
                 std::vector<size_t>());
@@ -152,7 +152,7 @@ TEST_P(WriteFaults, FrameSaveNeverPointsAtAFrameThatDidNotReachTheFile) {
                 EXPECT_EQ(entry, kBase + target);
                 EXPECT_TRUE(frameThere) << "the table points at a frame that is not in the file";
             }
-            const BoxMet* error = ErrorBox(met);
+            const ModalSeen* error = ErrorBox(met);
             if (error) {
                 EXPECT_TRUE(Names(error->text, rom)) << error->text;
             } else {
@@ -172,7 +172,7 @@ TEST_F(WindowTest, WindowTableAgreesWithTheFileWhenThePointerFlushFails) {
     const std::string rom = Fresh();
     ASSERT_TRUE(OpenThroughWindow(hMain, rom));
     // The second flush of a save is the pointer's; the frame's went through.
-    const std::vector<BoxMet> met = Save(hMain, SaveAt::End, Arm(StdioFault::Flush, 2));
+    const std::vector<ModalSeen> met = Save(hMain, SaveAt::End, Arm(StdioFault::Flush, 2));
     DisarmFaults();
     ASSERT_NE(ErrorBox(met), nullptr) << Describe(met);
     const Bytes after = ReadBytes(rom);
@@ -186,7 +186,7 @@ TEST_P(WriteFaults, PaletteSaveChangesOnlyThePaletteAndSaysWhenItFailed) {
         SCOPED_TRACE(Context("palette save", nth));
         const Bytes before = ReadBytes(rom);
         const int slot = 1 + nth % 15;
-        const std::vector<BoxMet> met =
+        const std::vector<ModalSeen> met =
             Command(hMain, IDC_COLOR_BOX0 + slot, STN_DBLCLK,
                     {{"Color", PickColor(8 * nth % 256, 255 - nth, 16 * nth % 256)},
                      {"Error", Then({Arm(GetParam(), nth), PressButton(IDYES)}),
@@ -195,7 +195,7 @@ TEST_P(WriteFaults, PaletteSaveChangesOnlyThePaletteAndSaysWhenItFailed) {
         const bool hit = FaultHit();
         DisarmFaults();
         const Bytes after = ReadBytes(rom);
-        ASSERT_TRUE(AllExpected(met)) << Describe(met);
+        ASSERT_TRUE(AllAnswered(met)) << Describe(met);
         ExpectPaletteWriteOutcome(before, after, met, rom);
         if (!hit) break;
     }
@@ -238,18 +238,18 @@ TEST_P(WriteFaults, BitmapPaletteWriteChangesOnlyThePaletteAndNamesTheRomWhenItF
         picture.rows[1].assign(3, level << 16);
         WriteBytes(bmp, BuildBmp(picture));
         const Bytes before = ReadBytes(rom);
-        const std::vector<BoxMet> met =
+        const std::vector<ModalSeen> met =
             Command(hMain, IDC_IMPORT_BITMAP, BN_CLICKED,
-                    {{"Bitmap Importing Options", PostClick(IDC_BI_BROWSE), {}, true},
+                    {{"Bitmap Importing Options", PostClick(IDC_BI_BROWSE), true},
                      {"Import a Bitmap File", TypeFileName(bmp)},
-                     {"Bitmap Importing Options", checkPaletteAndAccept, {}, true},
+                     {"Bitmap Importing Options", checkPaletteAndAccept, true},
                      {"Question", Then({Arm(GetParam(), nth), PressInside(&dialog, IDYES)}),
                       TextHas("Write palette")},
                      {kEditor, PressInside(&dialog, IDOK), IsMessage}});
         const bool hit = FaultHit();
         DisarmFaults();
         const Bytes after = ReadBytes(rom);
-        ASSERT_TRUE(AllExpected(met)) << Describe(met);
+        ASSERT_TRUE(AllAnswered(met)) << Describe(met);
         ASSERT_TRUE(Took(met, 3)) << "the palette question did not come";
         ExpectPaletteWriteOutcome(before, after, met, rom);
         if (!hit) break;
@@ -262,12 +262,12 @@ TEST_P(WriteFaults, ChecksumRepairIsRightOrSaysItWasNotFixed) {
         const std::string rom = Fresh();
         ASSERT_TRUE(OpenThroughWindow(hMain, rom));
         const Bytes before = ReadBytes(rom);
-        const std::vector<BoxMet> met = CloseMain(hMain, IDYES, Arm(GetParam(), nth));
+        const std::vector<ModalSeen> met = CloseMain(hMain, IDYES, Arm(GetParam(), nth));
         hMain = nullptr;
         const bool hit = FaultHit();
         DisarmFaults();
         const Bytes after = ReadBytes(rom);
-        ASSERT_TRUE(AllExpected(met)) << Describe(met);
+        ASSERT_TRUE(AllAnswered(met)) << Describe(met);
         ASSERT_TRUE(Took(met, 0)) << "the exit check did not ask about the stale header";
         EXPECT_EQ(
             StrayChanges(before, after, {{size_t(kRomSumOffset), 2}, {size_t(kRomEndOffset), 4}}),
@@ -300,13 +300,13 @@ TEST_P(WriteFaults, BitmapExportIsWholeOrAbsentAndSaysWhenItFailed) {
         SCOPED_TRACE(Context("bitmap export", nth));
         const std::string path = dir + "\\b" + std::to_string(nth) + ".bmp";
         ArmFault(GetParam(), nth);
-        const std::vector<BoxMet> met =
+        const std::vector<ModalSeen> met =
             Command(hMain, IDC_EXPORT_BITMAP, BN_CLICKED,
                     {{"Export a Bitmap File", TypeFileName(path)}, {kEditor, PressButton(IDOK)}});
         const bool hit = FaultHit();
         DisarmFaults();
-        ASSERT_TRUE(AllExpected(met)) << Describe(met);
-        const BoxMet* error = ErrorBox(met);
+        ASSERT_TRUE(AllAnswered(met)) << Describe(met);
+        const ModalSeen* error = ErrorBox(met);
         if (error) {
             EXPECT_TRUE(Names(error->text, path)) << error->text;
             EXPECT_FALSE(Exists(path)) << "a failed export left a file behind";
@@ -333,14 +333,14 @@ TEST_P(WriteFaults, TileExportAndItsPaletteFileAreWholeOrAbsent) {
         SCOPED_TRACE(Context("tile export", nth));
         const std::string stem = dir + "\\t" + std::to_string(nth);
         ArmFault(GetParam(), nth);
-        const std::vector<BoxMet> met =
+        const std::vector<ModalSeen> met =
             Command(hMain, IDC_EXPORT_PIXELS, BN_CLICKED,
                     {{"Export a Uncompressed Art File", TypeFileName(stem + ".bin")},
                      {kEditor, PressButton(IDOK)}});
         const bool hit = FaultHit();
         DisarmFaults();
-        ASSERT_TRUE(AllExpected(met)) << Describe(met);
-        const BoxMet* error = ErrorBox(met);
+        ASSERT_TRUE(AllAnswered(met)) << Describe(met);
+        const ModalSeen* error = ErrorBox(met);
         if (!error) {
             EXPECT_EQ(ReadBytes(stem + ".bin"), tiles) << "an export reported as done is not whole";
             EXPECT_EQ(ReadBytes(stem + ".tpl"), tpl) << "an export reported as done is not whole";

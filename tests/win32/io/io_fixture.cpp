@@ -18,15 +18,6 @@ namespace {
 std::string romPath;
 }
 
-std::string Describe(const std::vector<ModalSeen>& seen) {
-    std::string text;
-    for (const ModalSeen& s : seen) {
-        text += "[" + s.caption + (s.found ? "" : " not found") + (s.closed ? "" : " not closed") +
-                (s.expected ? "" : " unexpected") + "] " + s.text + "\n";
-    }
-    return text;
-}
-
 uint32_t SlotColor(int slot) {
     if (slot == 0) return pcolor;
     uint32_t rom = static_cast<uint16_t>(kFixtureSlots[slot - 1]);

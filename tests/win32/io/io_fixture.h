@@ -34,9 +34,6 @@ std::vector<std::string> FilesIn(const std::string& dir);
 bool RunCommand(HWND hwnd, int id, std::vector<ModalStep> steps,
                 std::vector<ModalSeen>* seen = nullptr);
 
-// The boxes met, for failure messages.
-std::string Describe(const std::vector<ModalSeen>& seen);
-
 // Art pixel (x, y) of the editing buffer at the current magnification.
 uint32_t ArtPixel(int x, int y);
 

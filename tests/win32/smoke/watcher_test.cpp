@@ -132,6 +132,74 @@ TEST(Watcher, ReportsABoxThatNeverCameAndCancelsOneNobodyAskedFor) {
     EXPECT_FALSE(AllAnswered(seen));
 }
 
+TEST(Watcher, AnswersABoxWithTheFirstOfItsAnswersThatFits) {
+    const ModalStep either = AnyOf({{"Question", PressButton(IDYES), TextHas("agree")},
+                                    {"Question", PressButton(IDNO), TextHas("refuse")},
+                                    {"Notice", PressButton(IDOK)}});
+    ModalWatch w;
+    StartWatch(w, {either, either, either});
+    int refused = MessageBoxA(nullptr, "Do you refuse?", "Question", MB_YESNO);
+    int noticed = MessageBoxA(nullptr, "Noted.", "Notice", MB_OK);
+    int agreed = MessageBoxA(nullptr, "Do you agree?", "Question", MB_YESNO);
+    auto seen = EndWatch(w);
+    EXPECT_EQ(refused, IDNO);
+    EXPECT_EQ(noticed, IDOK);
+    EXPECT_EQ(agreed, IDYES);
+    ASSERT_EQ(seen.size(), 3u) << Describe(seen);
+    EXPECT_TRUE(AllAnswered(seen)) << Describe(seen);
+    EXPECT_EQ(seen[0].answer, 1);
+    EXPECT_EQ(seen[1].answer, 2);
+    EXPECT_EQ(seen[2].answer, 0);
+    EXPECT_EQ(seen[2].step, 2);
+}
+
+TEST(Watcher, PassesOverOptionalStepsWhoseBoxesDoNotCome) {
+    ModalWatch w;
+    StartWatch(w, Optional({{"Refused", PressButton(IDOK)},
+                            {"Question", PressButton(IDYES)},
+                            {"Refused", PressButton(IDOK)},
+                            {"Last", PressButton(IDOK)}}));
+    int asked = MessageBoxA(nullptr, "Go on?", "Question", MB_YESNO);
+    int refused = MessageBoxA(nullptr, "No.", "Refused", MB_OK);
+    auto seen = EndWatch(w);
+    EXPECT_EQ(asked, IDYES);
+    EXPECT_EQ(refused, IDOK);
+    EXPECT_TRUE(AllAnswered(seen)) << Describe(seen);
+    EXPECT_FALSE(Took(seen, 0));
+    EXPECT_TRUE(Took(seen, 1));
+    EXPECT_TRUE(Took(seen, 2));
+    EXPECT_FALSE(Took(seen, 3));
+}
+
+TEST(Watcher, CancelsABoxNoStepFitsWhenNoneMustCome) {
+    ModalWatch w;
+    StartWatch(w, Optional({{"Question", PressButton(IDYES)}, {"Later", PressButton(IDOK)}}));
+    int asked = MessageBoxA(nullptr, "Go on?", "Question", MB_YESNO);
+    // Fits only a step already passed: nothing waits for it.
+    int again = MessageBoxA(nullptr, "Again?", "Question", MB_YESNO);
+    auto seen = EndWatch(w);
+    EXPECT_EQ(asked, IDYES);
+    EXPECT_NE(again, IDYES);
+    ASSERT_EQ(seen.size(), 2u) << Describe(seen);
+    EXPECT_FALSE(seen[1].expected);
+    EXPECT_TRUE(seen[1].closed);
+    EXPECT_EQ(seen[1].text, "Again?");
+    EXPECT_FALSE(AllAnswered(seen));
+}
+
+TEST(Watcher, TakesTheBoxOfAStepThatMustComeAfterOptionalOnes) {
+    ModalWatch w;
+    std::vector<ModalStep> steps = Optional({{"Maybe", PressButton(IDOK)}});
+    steps.push_back({"Surely", PressButton(IDNO)});
+    StartWatch(w, steps);
+    int got = MessageBoxA(nullptr, "!", "Surely", MB_YESNO);
+    auto seen = EndWatch(w);
+    EXPECT_EQ(got, IDNO);
+    ASSERT_EQ(seen.size(), 1u) << Describe(seen);
+    EXPECT_EQ(seen[0].step, 1);
+    EXPECT_TRUE(AllAnswered(seen));
+}
+
 TEST(Watcher, DosPathOfAUnixPath) {
     EXPECT_EQ(DosPath("/tmp/a b/x.bin"), "Z:\\tmp\\a b\\x.bin");
     EXPECT_EQ(DosPath("C:\\x.bin"), "C:\\x.bin");

@@ -28,8 +28,8 @@
 #include "support/rom_builder.h"
 #include "support/test_args.h"
 #include "ui/dlg_main.h"
-#include "win32/soak/box_script.h"
 #include "win32/soak/frame_reader.h"
+#include "win32/support/modal_watch.h"
 
 namespace {
 
@@ -103,11 +103,11 @@ void Note(SoakRun& r, const std::string& what) {
     if (r.trace.size() > 12) r.trace.pop_front();
 }
 
-std::vector<BoxMet> Command(SoakRun& r, int id, int code, std::vector<BoxAnswer> answers = {}) {
-    std::vector<BoxMet> met =
-        RunScripted(r.hMain, WM_COMMAND, MAKEWPARAM(id, code),
-                    reinterpret_cast<LPARAM>(GetDlgItem(r.hMain, id)), std::move(answers));
-    EXPECT_TRUE(AllExpected(met)) << Describe(met);
+std::vector<ModalSeen> Command(SoakRun& r, int id, int code, std::vector<ModalStep> boxes = {}) {
+    std::vector<ModalSeen> met =
+        WatchWhile(r.hMain, WM_COMMAND, MAKEWPARAM(id, code),
+                   reinterpret_cast<LPARAM>(GetDlgItem(r.hMain, id)), Optional(std::move(boxes)));
+    EXPECT_TRUE(AllAnswered(met)) << Describe(met);
     return met;
 }
 
@@ -260,7 +260,7 @@ void ChangeColour(SoakRun& r) {
     const int red = Pick(r, 256), green = Pick(r, 256), blue = Pick(r, 256);
     const bool store = Pick(r, 4) != 0;
     Note(r, "colour of slot " + std::to_string(slot) + (store ? " saved" : " kept in the editor"));
-    const std::vector<BoxMet> met =
+    const std::vector<ModalSeen> met =
         Command(r, IDC_COLOR_BOX0 + slot, STN_DBLCLK,
                 {{"Color", PickColor(red, green, blue)},
                  {kEditor, PressButton(IDOK), TextHas("colour was not changed")},
@@ -294,7 +294,7 @@ void Save(SoakRun& r) {
     const int32_t inPlaceAt = curArt.offset;
     ModalAction position =
         mode == SaveAt::Typed ? AnswerInput(Hex(r.typedAt)) : PressButton(IDCANCEL);
-    const std::vector<BoxMet> met = Command(
+    const std::vector<ModalSeen> met = Command(
         r, IDC_SAVE_ART, BN_CLICKED,
         {{kEditor, PressButton(IDOK), TextHas("not saved")},
          {"Question", PressButton(mode == SaveAt::End ? IDYES : IDNO), TextHas("end of the file")},
@@ -351,7 +351,7 @@ void Import(SoakRun& r) {
     if (Pick(r, 2) && !r.bmp.empty()) {
         Note(r, "import bitmap " + r.bmp);
         Command(r, IDC_IMPORT_BITMAP, BN_CLICKED,
-                {{"Bitmap Importing Options", PostClick(IDC_BI_BROWSE), {}, true},
+                {{"Bitmap Importing Options", PostClick(IDC_BI_BROWSE), true},
                  {"Import a Bitmap File", TypeFileName(r.bmp)},
                  {"Bitmap Importing Options", PostClick(IDOK)}});
     } else if (!r.tiles.empty()) {
@@ -439,10 +439,10 @@ TEST(Soak, RandomEditingLosesNothingAndTheExitCheckRepairsTheHeader) {
     const bool failed = testing::Test::HasFailure();
     EXPECT_FALSE(failed) << "seed " << seed << ", last actions:\n" << Trace(r);
 
-    const std::vector<BoxMet> met =
-        RunScripted(r.hMain, WM_CLOSE, 0, 0, {{kRomSumCaption, PressButton(IDYES)}});
+    const std::vector<ModalSeen> met =
+        WatchWhile(r.hMain, WM_CLOSE, 0, 0, Optional({{kRomSumCaption, PressButton(IDYES)}}));
     PumpMessages();
-    EXPECT_TRUE(AllExpected(met)) << Describe(met);
+    EXPECT_TRUE(AllAnswered(met)) << Describe(met);
     const RomBytes end = ReadBytes(r.rom);
     ASSERT_GT(end.size(), 0x200u);
     EXPECT_EQ(BE16(end, kRomSumOffset), WordSum(end));

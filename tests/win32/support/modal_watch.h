@@ -18,44 +18,88 @@
 // Rules of the watch:
 // - Start it after the windows the test itself owns (the main window) exist:
 //   windows open at StartWatch are never taken for a box.
-// - A step matches a visible, enabled dialog (class #32770) with exactly the
-//   step's caption. An owner disabled by a nested box is skipped, so the
-//   innermost box is the one found.
+// - A box is a visible, enabled dialog (class #32770); an owner disabled by
+//   a nested box is skipped, so the innermost box is the one found. An
+//   answer fits a box with exactly its caption for which its `fits`, if
+//   any, says true. A step may offer any of several answers; the box takes
+//   the first that fits.
+// - Steps are taken in order. A box that fits no step up to the next step
+//   that must come is left alone while that step waits (it is cancelled as
+//   unexpected when the step's time-out ends the watch). An optional step's
+//   box may not come at all: a box that fits a later step passes over it,
+//   so a command whose boxes are not all known in advance (a save that may
+//   be refused or go on to its questions) lists them all as optional, in
+//   the order they may come. A box that fits no step while no step must
+//   come is unexpected and cancelled at once, so a run never hangs on it.
 // - The action runs on the watcher thread. Use SendMessage only for messages
 //   that return at once (WM_SETTEXT, BM_SETCHECK); use PostMessage for
 //   anything that opens a further box, since a SendMessage would wait for
 //   that nested box to close.
 // - After the action the watcher waits until the box is gone, unless the
-//   step says stayOpen (a dialog that stays up while nested boxes come and
-//   go; a later step can match it again, though not the step right after
-//   it, which waits for the nested box).
-// - Time-outs keep a test from hanging: a box that does not appear within
-//   the step's time-out ends the watch (recorded with found = false); a box
-//   that does not go away gets IDCANCEL, then IDNO, posted. After the last
-//   step, any further box that appears until EndWatch is recorded as
-//   unexpected and cancelled the same way.
+//   answer says stayOpen (a dialog that stays up while nested boxes come and
+//   go; it is passed over until another box has been taken, so a later step
+//   can match it again once its nested box is done). A dialog that stays
+//   open is not taken for an unexpected box within its step's time-out.
+// - Time-outs keep a test from hanging: a box of a step that must come that
+//   does not appear within the step's time-out (counted from the box before
+//   it) ends the steps (recorded with found = false); a box that does not go
+//   away gets IDCANCEL, then IDNO, then WM_CLOSE posted. After the last step
+//   or that time-out, any further box that appears until EndWatch is
+//   recorded as unexpected and closed the same way.
 #include <windows.h>
 
 #include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 using ModalAction = std::function<void(HWND box)>;
+using BoxTest = std::function<bool(HWND box)>;
 
-struct ModalStep {
+constexpr DWORD kStepTimeoutMs = 10000;
+
+struct ModalAnswer {
     std::string caption;
     ModalAction action;
+    BoxTest fits = nullptr;  // tells boxes with the same caption apart
     bool stayOpen = false;
-    DWORD timeoutMs = 10000;
 };
 
-// What the watcher met: one record per step reached, then one per
-// unexpected box. `text` is a message box's text (empty for other boxes).
+struct ModalStep {
+    std::vector<ModalAnswer> anyOf;
+    bool optional = false;
+    DWORD timeoutMs = kStepTimeoutMs;
+
+    // A step with one answer.
+    ModalStep(std::string caption, ModalAction action = nullptr, bool stayOpen = false,
+              DWORD timeoutMs = kStepTimeoutMs);
+    // A step with one answer for the box with the caption that `fits`. A
+    // template so that a function's name is taken for `fits`, never for a
+    // stayOpen flag.
+    template <typename Fits, typename = std::enable_if_t<std::is_invocable_r_v<bool, Fits, HWND>>>
+    ModalStep(std::string caption, ModalAction action, Fits fits, bool stayOpen = false)
+        : ModalStep(std::vector<ModalAnswer>{ModalAnswer{std::move(caption), std::move(action),
+                                                         BoxTest(std::move(fits)), stayOpen}}) {}
+    // A step whose box takes the first of the answers that fits.
+    ModalStep(std::vector<ModalAnswer> answers, bool optional = false,
+              DWORD timeoutMs = kStepTimeoutMs);
+};
+
+// A step that must come, answered by whichever of the answers fits its box.
+ModalStep AnyOf(std::vector<ModalAnswer> answers);
+// The steps, each of them optional.
+std::vector<ModalStep> Optional(std::vector<ModalStep> steps);
+
+// What the watcher met: one record per box met, and one for a step that
+// must come whose box did not. `text` is a message box's text (empty for
+// other boxes).
 struct ModalSeen {
     std::string caption;
     std::string text;
+    int step = -1;         // the step the box was taken for; -1 for a box no step asked for
+    int answer = -1;       // which of that step's answers it took
     bool found = false;    // the step's box appeared in time
     bool closed = false;   // it went away after the action (or stayOpen)
     bool expected = true;  // false for a box no step asked for
@@ -72,8 +116,19 @@ struct ModalWatch {
 void StartWatch(ModalWatch& w, std::vector<ModalStep> steps);
 // Stops the watcher and answers what it met.
 std::vector<ModalSeen> EndWatch(ModalWatch& w);
+// Sends the message while a watch answers the boxes it opens.
+std::vector<ModalSeen> WatchWhile(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                                  std::vector<ModalStep> steps);
 // True when every step's box was found and closed and no unexpected box came.
 bool AllAnswered(const std::vector<ModalSeen>& seen);
+// Whether a box was taken for step `index`.
+bool Took(const std::vector<ModalSeen>& seen, int index);
+// The boxes met, one line each, for failure messages.
+std::string Describe(const std::vector<ModalSeen>& seen);
+
+// Tests of a box: the input box; a message box whose text holds `part`.
+bool IsInputBox(HWND box);
+BoxTest TextHas(const std::string& part);
 
 // Actions.
 // Clicks button `id` of a message box (IDOK, IDYES, IDNO, IDCANCEL, ...).
