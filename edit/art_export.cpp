@@ -164,7 +164,7 @@ IoResult ExportFrame(const ExportRequest& request, int32_t g, int32_t f, int32_t
     e.bottom = box.bottom;
     std::string path = Path(request.dir, e.file);
     IoResult r = WriteArtFile(path.c_str(), frame, palettes[g], request.format, e.crc32);
-    if (!r.ok) return Refuse(path + ": " + r.reason);
+    if (!r.ok) return FailedWhile(path + ": ", r);
     written[key] = e;
     outcome.manifest.entries.push_back(e);
     outcome.filesWritten++;
@@ -179,7 +179,10 @@ ExportOutcome ExportArt(const ExportRequest& request,
     outcome.manifest.format = request.format == ArtFileFormat::kPng ? "png" : "bmp";
     std::error_code made;
     std::filesystem::create_directories(request.dir, made);
-    if (made) return Refuse<ExportOutcome>(request.dir + ": " + made.message());
+    if (made) {
+        return FailedWhile<ExportOutcome>(request.dir + ": ",
+                                          FilesystemFailed(made, "the folder could not be made"));
+    }
 
     std::vector<std::pair<int32_t, int32_t>> wanted;
     for (int32_t g = 0; g < 80; g++) {
@@ -195,12 +198,12 @@ ExportOutcome ExportArt(const ExportRequest& request,
     for (size_t i = 0; i < wanted.size(); i++) {
         IoResult r = ExportFrame(request, wanted[i].first, wanted[i].second, length, *frame,
                                  written, outcome);
-        if (!r.ok) return Refuse<ExportOutcome>(r.reason);
+        if (!r.ok) return FailedWhile<ExportOutcome>("", r);
         if (progress) progress(static_cast<int32_t>(i + 1), static_cast<int32_t>(wanted.size()));
     }
     std::string json = ManifestToJson(outcome.manifest);
     std::string path = Path(request.dir, "manifest.json");
     IoResult r = WriteWholeFile(path.c_str(), std::vector<uint8_t>(json.begin(), json.end()));
-    if (!r.ok) return Refuse<ExportOutcome>(path + ": " + r.reason);
+    if (!r.ok) return FailedWhile<ExportOutcome>(path + ": ", r);
     return outcome;
 }

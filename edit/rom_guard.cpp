@@ -30,7 +30,7 @@ bool LookAtPath(const std::string& path, FileLook& look, int& err) {
     errno = 0;
     FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) {
-        err = errno;
+        err = CallError();
         return false;
     }
     look.head.resize(kSampleBytes);
@@ -67,8 +67,7 @@ std::string RomFileChange(const RomFileState& state) {
     int err = 0;
     if (!LookAtPath(state.path, atPath, err)) {
         if (err == ENOENT) return "The file was deleted or renamed since it was opened.";
-        return std::string("The file can no longer be read: ") +
-               (err ? std::strerror(err) : "it could not be opened") + ".";
+        return "The file can no longer be read: " + ErrnoText(err, "it could not be opened") + ".";
     }
     const FileLook open = LookAtRom();
     if (open.length < 0 || atPath.length < 0) return "The length of the file could not be read.";
@@ -108,10 +107,9 @@ IoResult WriteRomBackup(const RomFileState& state) {
         errno = 0;
         const int32_t got = RomFetch(piece.data(), want);
         if (got != want) {
-            int err = errno;
+            const IoResult fetched = CallFailed(CallError(), "it ended early");
             AbandonDraft(draft);
-            return Refuse(std::string("the ROM could not be read: ") +
-                          (err ? std::strerror(err) : "it ended early"));
+            return FailedWhile("the ROM could not be read: ", fetched);
         }
         DraftWrite(draft, piece.data(), static_cast<size_t>(got));
         left -= got;

@@ -160,7 +160,7 @@ IoResult BufToUArt(const char* path, FrameBuffer& buf, palette& pal) {
     }
     if (!result.ok) {
         AbandonDraft(tiles);
-        return Refuse("the palette file " + tpl + " could not be written: " + result.reason);
+        return FailedWhile("the palette file " + tpl + " could not be written: ", result);
     }
     result = PlaceDraft(tiles);
     if (!result.ok) {
@@ -169,7 +169,7 @@ IoResult BufToUArt(const char* path, FrameBuffer& buf, palette& pal) {
     }
     result = PlaceDraft(pals);
     if (!result.ok)
-        return Refuse("the palette file " + tpl + " could not be written: " + result.reason);
+        return FailedWhile("the palette file " + tpl + " could not be written: ", result);
     return result;
 }
 

@@ -19,6 +19,8 @@ std::string FreeTempName(const std::string& target) {
     }
 }
 
+constexpr char kNotWritten[] = "the file could not be written";
+
 }  // namespace
 
 IoResult BeginDraft(FileDraft& draft, const std::string& target) {
@@ -28,33 +30,33 @@ IoResult BeginDraft(FileDraft& draft, const std::string& target) {
     std::error_code ec;
     if (fs::is_directory(fs::u8path(target), ec)) return CallFailed(EISDIR, "");
     draft.temp = FreeTempName(target);
-    draft.error = 0;
+    draft.written = IoResult{};
     errno = 0;
     draft.file = std::fopen(draft.temp.c_str(), "wb");
-    if (draft.file == nullptr) return CallFailed(errno, "the file could not be created");
+    if (draft.file == nullptr) return CallFailed(CallError(), "the file could not be created");
     return IoResult{};
 }
 
 void DraftWrite(FileDraft& draft, const void* bytes, size_t count) {
-    if (draft.file == nullptr || draft.error != 0 || count == 0) return;
+    if (draft.file == nullptr || !draft.written.ok || count == 0) return;
     errno = 0;
-    if (std::fwrite(bytes, 1, count, draft.file) != count) draft.error = errno ? errno : EIO;
+    if (std::fwrite(bytes, 1, count, draft.file) != count) {
+        draft.written = CallFailed(CallError(), kNotWritten);
+    }
 }
 
 IoResult FinishDraft(FileDraft& draft) {
     if (draft.file == nullptr) return Refuse("the file could not be created");
-    int err = draft.error;
+    IoResult r = draft.written;
     // Some C runtimes report a failed write only at the flush or the close.
     errno = 0;
-    if (err == 0 && (std::fflush(draft.file) != 0 || std::ferror(draft.file))) {
-        err = errno ? errno : EIO;
-    }
+    if (r.ok && std::fflush(draft.file) != 0) r = CallFailed(CallError(), kNotWritten);
+    if (r.ok && std::ferror(draft.file)) r = CallFailed(0, kNotWritten);
     errno = 0;
-    if (std::fclose(draft.file) != 0 && err == 0) err = errno ? errno : EIO;
+    if (std::fclose(draft.file) != 0 && r.ok) r = CallFailed(CallError(), kNotWritten);
     draft.file = nullptr;
-    if (err == 0) return IoResult{};
-    std::remove(draft.temp.c_str());
-    return CallFailed(err, "the file could not be written");
+    if (!r.ok) std::remove(draft.temp.c_str());
+    return r;
 }
 
 IoResult PlaceDraft(FileDraft& draft) {
@@ -62,7 +64,7 @@ IoResult PlaceDraft(FileDraft& draft) {
     fs::rename(fs::u8path(draft.temp), fs::u8path(draft.target), ec);
     if (!ec) return IoResult{};
     std::remove(draft.temp.c_str());
-    return Refuse(ec.message());
+    return FilesystemFailed(ec, "the file could not be put in place");
 }
 
 IoResult CommitDraft(FileDraft& draft) {

@@ -13,7 +13,7 @@ struct FileDraft {
     std::string target;
     std::string temp;
     FILE* file = nullptr;
-    int error = 0;  // errno of the first failed write, 0 while all went well
+    IoResult written;  // the first failed write's cause, ok while all went well
 };
 
 // Creates the temporary file beside target.

@@ -14,25 +14,36 @@ namespace {
 constexpr long kMagentaTile = 0x50000;
 constexpr int kTileBytes = 32;
 
-std::string OpenError(int err) {
-    return err != 0 ? std::strerror(err) : "the file could not be opened";
-}
+constexpr char kNotOpened[] = "the file could not be opened";
+// A read's cause when the C runtime left none; the callers say what could
+// not be read.
+constexpr char kNotRead[] = "the read failed";
+constexpr char kFileNotRead[] = "the file could not be read: ";
 
-std::string ReadError(int err) {
-    return std::string("could not be read: ") + (err != 0 ? std::strerror(err) : "the read failed");
-}
-
-int64_t StreamSize(FILE* f) {
-    if (std::fseek(f, 0, SEEK_END) != 0) return -1;
-    long size = std::ftell(f);
+// The file's length; the stream is back at its start.
+IoResult StreamSize(FILE* f, int64_t& size) {
+    errno = 0;
+    size = -1;
+    if (std::fseek(f, 0, SEEK_END) != 0) return CallFailed(CallError(), kNotRead);
+    const long end = std::ftell(f);
+    if (end < 0) return CallFailed(CallError(), kNotRead);
     std::rewind(f);
-    return size;
+    size = end;
+    return IoResult{};
 }
 
-// Reads count bytes at offset; false when the file does not hold them all.
-bool ReadAt(FILE* f, int64_t offset, unsigned char* out, size_t count) {
-    if (std::fseek(f, static_cast<long>(offset), SEEK_SET) != 0) return false;
-    return std::fread(out, 1, count, f) == count;
+// Reads up to count bytes at offset; answers how many were read. When the
+// file gave fewer for an error rather than its end, failure (if it holds no
+// cause yet) gets the cause.
+size_t ReadAt(FILE* f, int64_t offset, unsigned char* out, size_t count, IoResult& failure) {
+    errno = 0;
+    if (std::fseek(f, static_cast<long>(offset), SEEK_SET) != 0) {
+        if (failure.ok) failure = CallFailed(CallError(), kNotRead);
+        return 0;
+    }
+    const size_t got = std::fread(out, 1, count, f);
+    if (got < count && std::ferror(f) && failure.ok) failure = CallFailed(CallError(), kNotRead);
+    return got;
 }
 
 uint32_t Le(const unsigned char* p, int bytes) {
@@ -50,9 +61,11 @@ struct BmpInfo {
 };
 
 IoResult ReadBmpInfo(FILE* f, BmpInfo& info) {
-    int64_t size = StreamSize(f);
+    int64_t size = 0;
+    IoResult r = StreamSize(f, size);
     unsigned char h[30];
-    size_t got = size < 0 ? 0 : std::fread(h, 1, sizeof h, f);
+    size_t got = r.ok ? ReadAt(f, 0, h, sizeof h, r) : 0;
+    if (!r.ok) return FailedWhile(kFileNotRead, r);
     if (got < 2 || h[0] != 'B' || h[1] != 'M') return Refuse<IoResult>("the file is not a bitmap");
     if (got < sizeof h) return Refuse<IoResult>("the file is too short to be a bitmap");
     uint32_t bits = Le(h + 28, 2);
@@ -91,8 +104,10 @@ IoResult ReadArea(FILE* f, const BmpInfo& info, const ImportArea& area,
     for (int64_t y = area.bottom - 1; y >= area.top; y--) {
         int64_t stored = info.topDown ? y : info.rows - 1 - y;
         int64_t at = info.dataOffset + stored * info.stride + 3 * area.left;
-        if (!ReadAt(f, at, row.data(), row.size())) {
-            return Refuse<IoResult>("the file could not be read to its end");
+        IoResult read;
+        if (ReadAt(f, at, row.data(), row.size(), read) != row.size()) {
+            return read.ok ? Refuse("the file could not be read to its end")
+                           : FailedWhile(kFileNotRead, read);
         }
         for (size_t i = 0; i < row.size(); i += 3) {
             uint32_t screen =
@@ -104,17 +119,16 @@ IoResult ReadArea(FILE* f, const BmpInfo& info, const ImportArea& area,
 }
 
 // The bytes of a tile at offset that the file holds; the rest stay 0, which
-// draws as slot 0. False when any byte was missing.
-bool ReadTile(FILE* f, int64_t fileSize, int64_t offset, unsigned char tile[kTileBytes]) {
+// draws as slot 0. False when any byte was missing; a read error's cause
+// goes to failure (see ReadAt).
+bool ReadTile(FILE* f, int64_t fileSize, int64_t offset, unsigned char tile[kTileBytes],
+              IoResult& failure) {
     std::memset(tile, 0, kTileBytes);
     if (offset >= fileSize || offset <= -kTileBytes) return false;
     int64_t from = offset > 0 ? offset : 0;
     int64_t to = offset + kTileBytes < fileSize ? offset + kTileBytes : fileSize;
     if (to <= from) return false;
-    size_t got = 0;
-    if (std::fseek(f, static_cast<long>(from), SEEK_SET) == 0) {
-        got = std::fread(tile + (from - offset), 1, static_cast<size_t>(to - from), f);
-    }
+    size_t got = ReadAt(f, from, tile + (from - offset), static_cast<size_t>(to - from), failure);
     return got == kTileBytes;
 }
 
@@ -179,10 +193,19 @@ bool ParseScLine(const char* line, bool magenta, ScLine& out) {
     return true;
 }
 
+// Reads the next line, as fgets does; false at the end of the file or on a
+// read error, whose cause goes to failure.
+bool ReadLine(FILE* f, char* line, int size, IoResult& failure) {
+    errno = 0;
+    if (std::fgets(line, size, f) != nullptr) return true;
+    if (std::ferror(f)) failure = CallFailed(CallError(), kNotRead);
+    return false;
+}
+
 // A marker that ends the file without a line end counts as no marker: the
 // file ended before its data section began.
-bool FindDataMarker(FILE* sc, char* line, int size) {
-    while (std::fgets(line, size, sc) != nullptr) {
+bool FindDataMarker(FILE* sc, char* line, int size, IoResult& failure) {
+    while (ReadLine(sc, line, size, failure)) {
         if (line[0] == '$' && std::strncmp(line + 1, "Data:", 5) == 0) return !std::feof(sc);
     }
     return false;
@@ -194,7 +217,7 @@ IoResult BitmapToBuf(const char* path, FrameBuffer& buf, palette& pal, int32_t f
                      int32_t left, int32_t bottom, int32_t right) {
     errno = 0;
     FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return Refuse<IoResult>(OpenError(errno));
+    if (f == nullptr) return CallFailed(CallError(), kNotOpened);
     IoResult r = BitmapToBuf(f, buf, pal, flags, top, left, bottom, right);
     std::fclose(f);
     return r;
@@ -217,7 +240,7 @@ IoResult BitmapToBuf(FILE* file, FrameBuffer& buf, palette& pal, int32_t flags, 
 UArtResult UArtToBuf(const char* path, int across, int down, FrameBuffer& buf, palette& pal) {
     errno = 0;
     FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return Refuse<UArtResult>(OpenError(errno));
+    if (f == nullptr) return CallFailed<UArtResult>(CallError(), kNotOpened);
     UArtResult r = UArtToBuf(f, across, down, buf, pal);
     std::fclose(f);
     return r;
@@ -226,8 +249,9 @@ UArtResult UArtToBuf(const char* path, int across, int down, FrameBuffer& buf, p
 UArtResult UArtToBuf(FILE* file, int across, int down, FrameBuffer& buf, palette& pal) {
     UArtResult r;
     if (across <= 0 || down <= 0 || artMag < 1) return r;
-    int64_t size = StreamSize(file);
-    if (size < 0) return Refuse<UArtResult>("the file could not be read");
+    int64_t size = 0;
+    IoResult read = StreamSize(file, size);
+    if (!read.ok) return FailedWhile<UArtResult>(kFileNotRead, read);
     int64_t columns = VisibleTiles(across, buf.width);
     int64_t rows = VisibleTiles(down, buf.height);
     // Everything is read before anything is drawn, so a read error leaves
@@ -236,10 +260,10 @@ UArtResult UArtToBuf(FILE* file, int across, int down, FrameBuffer& buf, palette
     for (int64_t c = 0; c < columns; c++) {
         for (int64_t row = 0; row < rows; row++) {
             ReadTile(file, size, (c * down + row) * kTileBytes,
-                     &tiles[(c * rows + row) * kTileBytes]);
+                     &tiles[(c * rows + row) * kTileBytes], read);
         }
     }
-    if (std::ferror(file)) return Refuse<UArtResult>("the file " + ReadError(errno));
+    if (!read.ok) return FailedWhile<UArtResult>(kFileNotRead, read);
     for (int64_t c = 0; c < columns; c++) {
         for (int64_t row = 0; row < rows; row++) {
             DrawTile(buf, pal, c, row, &tiles[(c * rows + row) * kTileBytes]);
@@ -255,14 +279,15 @@ ScResult ROMArtViaSCToBuf(const char* romPath, const char* scPath, FrameBuffer& 
     errno = 0;
     FILE* rom = std::fopen(romPath, "rb");
     if (rom == nullptr) {
-        return Refuse<ScResult>("the ROM image could not be opened: " + OpenError(errno));
+        return FailedWhile<ScResult>("the ROM image could not be opened: ",
+                                     CallFailed(CallError(), kNotOpened));
     }
     errno = 0;
     FILE* sc = std::fopen(scPath, "r");
     if (sc == nullptr) {
-        int err = errno;
+        const IoResult opened = CallFailed(CallError(), kNotOpened);
         std::fclose(rom);
-        return Refuse<ScResult>("the SC file could not be opened: " + OpenError(err));
+        return FailedWhile<ScResult>("the SC file could not be opened: ", opened);
     }
     ScResult r = ROMArtViaSCToBuf(rom, sc, buf, pal);
     std::fclose(sc);
@@ -271,11 +296,16 @@ ScResult ROMArtViaSCToBuf(const char* romPath, const char* scPath, FrameBuffer& 
 }
 
 ScResult ROMArtViaSCToBuf(FILE* rom, FILE* sc, FrameBuffer& buf, palette& pal) {
-    int64_t romSize = StreamSize(rom);
-    if (romSize < 0) return Refuse<ScResult>("the ROM image could not be read");
+    constexpr char kScNotRead[] = "the SC file could not be read: ";
+    constexpr char kRomNotRead[] = "the ROM image could not be read: ";
+    int64_t romSize = 0;
+    IoResult romRead = StreamSize(rom, romSize);
+    if (!romRead.ok) return FailedWhile<ScResult>(kRomNotRead, romRead);
     std::rewind(sc);
     char line[100];
-    if (!FindDataMarker(sc, line, sizeof line)) {
+    IoResult scRead;
+    if (!FindDataMarker(sc, line, sizeof line, scRead)) {
+        if (!scRead.ok) return FailedWhile<ScResult>(kScNotRead, scRead);
         return Refuse<ScResult>("the SC file has no \"$Data:\" line");
     }
     ScResult r;
@@ -285,7 +315,7 @@ ScResult ROMArtViaSCToBuf(FILE* rom, FILE* sc, FrameBuffer& buf, palette& pal) {
     // is drawn until both files have been read without error.
     unsigned char tiles[10][10][kTileBytes];
     bool listed[10][10] = {};
-    while (std::fgets(line, sizeof line, sc) != nullptr) {
+    while (ReadLine(sc, line, sizeof line, scRead)) {
         if (line[0] == '$') {
             if (std::strncmp(line + 1, "Magenta:", 8) == 0) magenta = true;
             continue;
@@ -296,14 +326,14 @@ ScResult ROMArtViaSCToBuf(FILE* rom, FILE* sc, FrameBuffer& buf, palette& pal) {
             r.linesSkipped++;
             continue;
         }
-        if (!ReadTile(rom, romSize, parsed.offset, tiles[parsed.tileY][parsed.tileX])) {
+        if (!ReadTile(rom, romSize, parsed.offset, tiles[parsed.tileY][parsed.tileX], romRead)) {
             r.tilesPastEnd++;
         }
         listed[parsed.tileY][parsed.tileX] = true;
         r.tilesDrawn++;
     }
-    if (std::ferror(sc)) return Refuse<ScResult>("the SC file " + ReadError(errno));
-    if (std::ferror(rom)) return Refuse<ScResult>("the ROM image " + ReadError(errno));
+    if (!scRead.ok) return FailedWhile<ScResult>(kScNotRead, scRead);
+    if (!romRead.ok) return FailedWhile<ScResult>(kRomNotRead, romRead);
     for (int y = 0; y < 10; y++) {
         for (int x = 0; x < 10; x++) {
             if (listed[y][x]) DrawTile(buf, pal, x, y, tiles[y][x]);

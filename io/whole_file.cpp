@@ -4,35 +4,26 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
-
-namespace {
-
-std::string Cause(int err, const char* otherwise) {
-    return err != 0 ? std::strerror(err) : otherwise;
-}
-
-}  // namespace
 
 IoResult LoadWholeFile(const char* path, std::vector<uint8_t>& bytes, size_t limit) {
     bytes.clear();
     errno = 0;
     FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return Refuse(Cause(errno, "the file could not be opened"));
+    if (f == nullptr) return CallFailed(CallError(), "the file could not be opened");
     unsigned char piece[65536];
     IoResult result;
     for (;;) {
         errno = 0;
         size_t got = std::fread(piece, 1, sizeof piece, f);
-        int err = errno;
+        int err = CallError();
         if (bytes.size() + got > limit) {
             result = Refuse("the file is larger than " + std::to_string(limit) + " bytes");
             break;
         }
         bytes.insert(bytes.end(), piece, piece + got);
         if (got == sizeof piece) continue;
-        if (std::ferror(f)) result = Refuse(Cause(err, "the file could not be read"));
+        if (std::ferror(f)) result = CallFailed(err, "the file could not be read");
         break;
     }
     std::fclose(f);

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <system_error>
 
 // Outcome of a read or write of the ROM or of a file beside it. When ok is
 // false the operation says what it left behind (a refused import draws
@@ -16,6 +17,13 @@ struct IoResult {
 
     explicit operator bool() const { return ok; }
 };
+
+// The errno of the C library call that has just failed; call it right
+// after that call. msvcrt reports a write the system refused on a stream
+// open for writing (to a file made immutable, say) as EBADF and keeps
+// "access denied" in _doserrno: that is answered as EPERM, the way other
+// systems report it, since the stream itself is sound.
+int CallError();
 
 // The one wording of a captured errno; whenUnknown stands in for 0, which
 // some C runtimes leave after a failed call.
@@ -37,5 +45,25 @@ template <typename Result = IoResult>
 Result CallFailed(int error, const char* whenUnknown) {
     Result r = Refuse<Result>(ErrnoText(error, whenUnknown));
     r.error = error;
+    return r;
+}
+
+// The errno a std::filesystem error stands for; 0 when it has none.
+int ErrorCodeErrno(const std::error_code& ec);
+
+// A failed result for a std::filesystem call that failed with ec.
+template <typename Result = IoResult>
+Result FilesystemFailed(const std::error_code& ec, const char* whenUnknown) {
+    const int error = ErrorCodeErrno(ec);
+    if (error == 0 && ec) return Refuse<Result>(ec.message());
+    return CallFailed<Result>(error, whenUnknown);
+}
+
+// cause as a failed Result whose reason starts with before, for a caller
+// that names what it was doing; the errno stays the cause's.
+template <typename Result = IoResult>
+Result FailedWhile(const std::string& before, const IoResult& cause) {
+    Result r = Refuse<Result>(before + cause.reason);
+    r.error = cause.error;
     return r;
 }

@@ -1,7 +1,6 @@
 #include "rom/misc_funcs.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -37,9 +36,9 @@ IoResult RomLength(int32_t& length) {
     IoResult r;
     long end = -1;
     if (std::fseek(ROM, 0, SEEK_END) != 0) {
-        r = CallFailed(errno, "the end of the file could not be found");
+        r = CallFailed(CallError(), "the end of the file could not be found");
     } else if ((end = std::ftell(ROM)) < 0) {
-        r = CallFailed(errno, "the end of the file could not be found");
+        r = CallFailed(CallError(), "the end of the file could not be found");
     } else if (end > INT32_MAX) {
         r = Refuse("the file is larger than 2 GiB");
     }

@@ -1,6 +1,5 @@
 #include "rom/quillox_pointer.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -86,7 +85,7 @@ IoResult ReadPointerEntry(pointer& p, int32_t index) {
     std::clearerr(ROM);
     int32_t at = p.address + 4 * index;
     if (at < 0) return Refuse(kNoSuchEntry);
-    if (!RomSeek(at)) return CallFailed(errno, "the table could not be read");
+    if (!RomSeek(at)) return CallFailed(CallError(), "the table could not be read");
     unsigned char word[4];
     IoResult read = Refuse("the file ends inside the entry");
     if (RomRead(word, 4, &read) != 4) return read;
