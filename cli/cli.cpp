@@ -7,8 +7,8 @@
 namespace {
 
 const Command* const kCommands[] = {
-    &kInfoCommand,   &kListCommand,  &kChecksumCommand, &kVerifyCommand,
-    &kExportCommand, &kPatchCommand, &kApplyCommand,
+    &kInfoCommand,   &kListCommand,   &kChecksumCommand, &kVerifyCommand,
+    &kExportCommand, &kImportCommand, &kPatchCommand,    &kApplyCommand,
 };
 
 const char kOverview[] =

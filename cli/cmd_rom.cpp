@@ -16,12 +16,6 @@ constexpr int32_t kDomesticName = 0x120;
 constexpr int32_t kOverseasName = 0x150;
 constexpr int32_t kNameBytes = 48;
 
-// Header bytes as they stand; bytes the file does not hold read as 0.
-void ReadHeader(int32_t at, unsigned char* bytes, int32_t n) {
-    for (int32_t i = 0; i < n; i++) bytes[i] = 0;
-    if (RomSeek(at)) RomRead(bytes, n);
-}
-
 // A header name without its padding; bytes that are not printable ASCII
 // are shown as \xNN.
 std::string HeaderName(int32_t at) {
@@ -40,25 +34,6 @@ std::string HeaderName(int32_t at) {
         name += esc;
     }
     return name;
-}
-
-struct SumReport {
-    int32_t length;
-    uint16_t stored, computed;
-    int32_t end, size;
-    bool Matches() const { return stored == computed && end == size; }
-};
-
-SumReport ReadSums() {
-    SumReport r;
-    r.length = lof();
-    r.computed = CalcCheckSum();
-    r.stored = GetRomSum();
-    unsigned char word[4];
-    ReadHeader(kRomEndOffset, word, 4);
-    r.end = GetBE32(word);
-    r.size = r.length - 1;
-    return r;
 }
 
 const char* Verdict(bool same) {

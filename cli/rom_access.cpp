@@ -4,6 +4,8 @@
 
 #include "cli/command.h"
 #include "edit/rom_map.h"
+#include "rom/fix_checksum.h"
+#include "rom/misc_funcs.h"
 #include "rom/quillox_pointer.h"
 #include "rom/rom_file.h"
 
@@ -28,4 +30,21 @@ bool GroupOption(const Args& args, int32_t& group, std::string& problem) {
 
 int32_t FramesOfGroup(int32_t group) {
     return ListedEntryCount(pointers[group]);
+}
+
+void ReadHeader(int32_t at, unsigned char* bytes, int32_t n) {
+    for (int32_t i = 0; i < n; i++) bytes[i] = 0;
+    if (RomSeek(at)) RomRead(bytes, n);
+}
+
+SumReport ReadSums() {
+    SumReport r;
+    r.length = lof();
+    r.computed = CalcCheckSum();
+    r.stored = GetRomSum();
+    unsigned char word[4];
+    ReadHeader(kRomEndOffset, word, 4);
+    r.end = GetBE32(word);
+    r.size = r.length - 1;
+    return r;
 }

@@ -28,3 +28,15 @@ bool GroupOption(const struct Args& args, int32_t& group, std::string& problem);
 
 // How many frames the window lists for the group.
 int32_t FramesOfGroup(int32_t group);
+
+// Header bytes as they stand; bytes the file does not hold read as 0.
+void ReadHeader(int32_t at, unsigned char* bytes, int32_t n);
+
+// The header's checksum and end address against the file's.
+struct SumReport {
+    int32_t length;
+    uint16_t stored, computed;
+    int32_t end, size;
+    bool Matches() const { return stored == computed && end == size; }
+};
+SumReport ReadSums();

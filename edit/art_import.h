@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "edit/rom_map.h"
+#include "io/manifest.h"
+#include "rom/io_result.h"
+#include "rom/quillox_art.h"
+#include "rom/quillox_palette.h"
+
+// Picture files put back into frames of the open ROM by the rules of the
+// editor's save: the picture is captured at 1:1 as an imported picture is,
+// the frame must be storable, it may not overwrite what the ROM map knows,
+// spill over the bytes behind its own place or grow the file by more than
+// kQuietGrowth unless forced, and the ROM is backed up before the first
+// write. Every picture is read and every place checked before anything is
+// written.
+
+enum class ArtPlace { kEnd, kInPlace, kOffset };
+
+// One picture and the table entries that are pointed at it; all of them
+// are drawn with the first entry's palette.
+struct ArtImport {
+    std::string path;
+    std::vector<RomPartRef> entries;
+    // A picture written by the export: its top-left pixel is art pixel
+    // (left, top), and the header keeps right and bottom where the pixels
+    // allow. Without it the picture is anchored at the frame's right and
+    // bottom, as the editor's capture does.
+    bool fromExport = false;
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    // The frame's offset when it was exported; -1 when unknown.
+    int32_t exportedOffset = -1;
+};
+
+struct ImportOptions {
+    ArtPlace place = ArtPlace::kEnd;
+    int32_t offset = 0;        // for ArtPlace::kOffset
+    bool takePalette = false;  // slots 1..15 from the picture, written to the ROM
+    bool force = false;        // write although a check says no
+};
+
+struct ImportOutcome : IoResult {
+    // Why nothing was written, each a sentence naming the file; or, with
+    // force, what was written all the same.
+    std::vector<std::string> problems;
+    // What was stored, one line per picture.
+    std::vector<std::string> stored;
+    std::string backup;  // the backup made, empty when none
+    // Refused only by checks that force overrules.
+    bool forceWouldWrite = false;
+};
+
+// The pictures are PNG (kept by index when indexed with at most 16
+// entries, else reduced) or 24-bit BMP, reduced to the group's palette.
+// romPath is the path the open ROM was opened from. progress(done, total)
+// is called after each picture is stored.
+ImportOutcome ImportArt(const std::string& romPath, const std::vector<ArtImport>& imports,
+                        const ImportOptions& options,
+                        const std::function<void(int32_t, int32_t)>& progress);
+
+// The pictures of dir/manifest.json whose bytes differ from the exported
+// ones (by CRC32), each with the entries that list it; unchanged counts
+// the files left as they are. Refused when the manifest cannot be read.
+IoResult ChangedPictures(const std::string& dir, std::vector<ArtImport>& changed,
+                         int32_t& unchanged);
+
+// The manifest entry of dir/manifest.json for file (a name inside dir) and
+// entry ref; ref.group < 0 takes the file's first entry. False when there
+// is no manifest or it does not list the file so.
+bool ExportedEntry(const std::string& dir, const std::string& file, RomPartRef ref,
+                   ManifestEntry& entry);
