@@ -7,8 +7,8 @@
 namespace {
 
 const Command* const kCommands[] = {
-    &kInfoCommand,   &kListCommand,   &kChecksumCommand, &kVerifyCommand,
-    &kExportCommand, &kImportCommand, &kPatchCommand,    &kApplyCommand,
+    &kInfoCommand,   &kListCommand,    &kChecksumCommand, &kVerifyCommand, &kExportCommand,
+    &kImportCommand, &kPaletteCommand, &kPatchCommand,    &kApplyCommand,
 };
 
 const char kOverview[] =
@@ -27,9 +27,11 @@ void PrintOverview(std::ostream& to) {
     to << "usage: quillox-art COMMAND [ARGS]\n\nThe art of a Quillox ROM image from the command "
           "line.\n\nCommands:\n";
     for (const Command* c : kCommands) {
-        std::string usage = c->usage;
-        to << "  " << usage << std::string(usage.size() < 34 ? 34 - usage.size() : 1, ' ')
-           << c->summary << "\n";
+        // A long usage line gets its summary on the next line.
+        const std::string usage = c->usage;
+        const std::string gap =
+            usage.size() < 34 ? std::string(34 - usage.size(), ' ') : "\n" + std::string(36, ' ');
+        to << "  " << usage << gap << c->summary << "\n";
     }
     to << "\n" << kOverview;
 }

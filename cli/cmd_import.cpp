@@ -151,7 +151,7 @@ int RunImport(const Args& args, CliIo& io) {
 
 const Command kImportCommand = {
     "import",
-    "import ROM FILE|DIR [--group N --frame F] [--at end|inplace|OFFSET] [--palette] [--force]",
+    "import ROM FILE|DIR [--group N --frame F] [--at WHERE] [--palette] [--force]",
     "store pictures as frames, by the rules of the editor's save",
     "Reads the picture FILE (PNG, or a 24-bit BMP reduced to the group's palette\n"
     "as the editor's bitmap import does) and stores it as frame F of group N,\n"

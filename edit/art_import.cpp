@@ -10,6 +10,7 @@
 #include "gfx/art-buf.h"
 #include "gfx/framebuffer.h"
 #include "io/import.h"
+#include "io/png.h"
 #include "io/whole_file.h"
 #include "rom/misc_funcs.h"
 #include "rom/quillox_pointer.h"
@@ -56,7 +57,7 @@ bool PictureSize(const std::string& path, int64_t& width, int64_t& height) {
     return false;
 }
 
-// Draws the picture at 1:1 into buf, with the editor's import.
+// Draws the picture into buf with the editor's import of its kind.
 IoResult DrawPicture(const std::string& path, FrameBuffer& buf, palette& pal, bool takePalette) {
     int64_t width = 1, height = 1;
     if (PictureSize(path, width, height) && (width > kMaxArtPicture || height > kMaxArtPicture)) {
@@ -66,6 +67,9 @@ IoResult DrawPicture(const std::string& path, FrameBuffer& buf, palette& pal, bo
     buf.Init(static_cast<int>(std::max<int64_t>(width, 1)),
              static_cast<int>(std::max<int64_t>(height, 1)));
     const int32_t flags = takePalette ? kBitmapPaletteFlag : 0;
+    if (IsPngFile(path.c_str())) {
+        return PngToBuf(path.c_str(), buf, pal, flags, 0, 0, kBitmapWholePicture, 0);
+    }
     return BitmapToBuf(path.c_str(), buf, pal, flags, 0, 0, kBitmapWholePicture, 0);
 }
 
@@ -260,14 +264,8 @@ ImportOutcome ImportArt(const std::string& romPath, const std::vector<ArtImport>
     }
     if (imports.empty()) return outcome;
 
-    const std::string change = RomFileChange(file);
-    if (!change.empty()) return Refuse<ImportOutcome>(change + " Nothing was written.");
-    IoResult backup = WriteRomBackup(file);
-    if (!backup.ok) {
-        return Refuse<ImportOutcome>("the backup " + BackupPath(romPath) +
-                                     " could not be written (" + backup.reason +
-                                     "); nothing was written");
-    }
+    IoResult backup = BackUpBeforeWriting(file);
+    if (!backup.ok) return Refuse<ImportOutcome>(backup.reason);
     outcome.backup = BackupPath(romPath);
     for (size_t i = 0; i < imports.size(); i++) {
         std::string line;

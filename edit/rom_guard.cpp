@@ -121,6 +121,15 @@ IoResult WriteRomBackup(const RomFileState& state) {
     return CommitDraft(draft);
 }
 
+IoResult BackUpBeforeWriting(const RomFileState& state) {
+    const std::string change = RomFileChange(state);
+    if (!change.empty()) return Refuse(change + " Nothing was written.");
+    IoResult backup = WriteRomBackup(state);
+    if (backup.ok) return backup;
+    return Refuse("the backup " + BackupPath(state.path) + " could not be written (" +
+                  backup.reason + "); nothing was written");
+}
+
 int64_t FileLength(const std::string& path) {
     std::error_code ec;
     const uintmax_t size = fs::file_size(fs::u8path(path), ec);

@@ -33,6 +33,11 @@ std::string BackupPath(const std::string& romPath);
 // nothing and flushed; an older backup stays unless the new one is whole.
 IoResult WriteRomBackup(const RomFileState& state);
 
+// Before the first write of a command that cannot ask: the file must still
+// be the one state watches, and it is backed up; refused, with the cause
+// and "nothing was written", otherwise.
+IoResult BackUpBeforeWriting(const RomFileState& state);
+
 // The largest file the editor takes for a ROM image: its offsets are
 // signed 32-bit numbers.
 constexpr int64_t kMaxRomLength = 0x7FFFFFFF;
