@@ -213,7 +213,8 @@ IoResult StorePicture(const ArtImport& imp, const ImportOptions& options, const 
     }
     line = NameOf(imp.path) + ": " + Who(imp.entries.front());
     if (imp.entries.size() > 1) {
-        line += " and " + std::to_string(imp.entries.size() - 1) + " more entries";
+        const size_t more = imp.entries.size() - 1;
+        line += " and " + std::to_string(more) + (more == 1 ? " more entry" : " more entries");
     }
     line += " stored at " + Hex(plan.target) + ", " + std::to_string(plan.size) + " bytes";
     return {};
