@@ -206,7 +206,8 @@ TEST_F(RomCommands, ExportProgressOnlyOnATerminal) {
     EXPECT_TRUE(quiet.err.empty());
     CliRun shown = RunCli({"export", path, dir / "b", "--group", "5"}, true);
     EXPECT_NE(shown.err.find("\rexporting frame 2 of 2"), std::string::npos) << shown.err;
-    EXPECT_EQ(quiet.out.substr(quiet.out.find(':')), shown.out.substr(shown.out.find(':')));
+    // The summary after the folder's name (a Windows folder has a colon of its own).
+    EXPECT_EQ(quiet.out.substr(quiet.out.find(": ")), shown.out.substr(shown.out.find(": ")));
 }
 
 TEST_F(RomCommands, ExportRefusals) {
