@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "res/resource.h"
+#include "ui/canvas_view.h"
 #include "ui/dlg_main.h"
 
 // The main window is a modeless dialog; it has no dialog keyboard interface
@@ -20,6 +21,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int nCmdShow) {
     // GetMessageA answers -1 on failure; stop then instead of spinning.
     while ((got = GetMessageA(&msg, nullptr, 0, 0)) > 0) {
         if (TranslateAcceleratorA(hMain, accel, &msg)) continue;
+        RouteWheelToCanvas(hMain, msg);
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }

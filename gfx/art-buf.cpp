@@ -191,11 +191,12 @@ QUILLOX_KERNEL void CopyGriddedRow(unsigned char* __restrict to,
 
 // Grid rows are filled; the other rows are copied through the grid's
 // columns, which go on where the source ends.
-QUILLOX_KERNEL void CopyGridRows(FrameBuffer& source, FrameBuffer& target, uint32_t word) {
+QUILLOX_KERNEL void CopyGridRows(FrameBuffer& source, int64_t left, int64_t top,
+                                 FrameBuffer& target, uint32_t word) {
     const int64_t step = artMag;
     const int64_t tw = target.width;
-    const int64_t w = std::min<int64_t>(source.width, tw);
-    const int64_t h = std::min<int64_t>(source.height, target.height);
+    const int64_t w = std::max<int64_t>(0, std::min<int64_t>(source.width - left, tw));
+    const int64_t h = std::min<int64_t>(source.height - top, target.height);
     const std::vector<uint32_t> keep = MakeGridColumns(tw, step);
     const uint32_t spare = pixel_words::SpareMask();
     for (int64_t y = 0; y < target.height; y++) {
@@ -206,7 +207,7 @@ QUILLOX_KERNEL void CopyGridRows(FrameBuffer& source, FrameBuffer& target, uint3
         }
         int64_t x = 0;
         if (y < h) {
-            CopyGriddedRow(row, pixel_words::Row(source, y), w, keep.data(), word);
+            CopyGriddedRow(row, pixel_words::Row(source, y + top) + 4 * left, w, keep.data(), word);
             x = (w + step - 1) / step * step;
         }
         for (; x < tw; x += step) {
@@ -215,25 +216,33 @@ QUILLOX_KERNEL void CopyGridRows(FrameBuffer& source, FrameBuffer& target, uint3
     }
 }
 
-void CopyGridRowsPlain(FrameBuffer& source, FrameBuffer& target, uint32_t word) {
-    CopyGridRows(source, target, word);
+void CopyGridRowsPlain(FrameBuffer& source, int64_t left, int64_t top, FrameBuffer& target,
+                       uint32_t word) {
+    CopyGridRows(source, left, top, target, word);
 }
 
-QUILLOX_WIDE void CopyGridRowsWide(FrameBuffer& source, FrameBuffer& target, uint32_t word) {
-    CopyGridRows(source, target, word);
+QUILLOX_WIDE void CopyGridRowsWide(FrameBuffer& source, int64_t left, int64_t top,
+                                   FrameBuffer& target, uint32_t word) {
+    CopyGridRows(source, left, top, target, word);
 }
 
 }  // namespace
 
 void CopyGridBuf(FrameBuffer& source, FrameBuffer& target, long color) {
+    CopyGridBufAt(source, 0, 0, target, color);
+}
+
+void CopyGridBufAt(FrameBuffer& source, int64_t left, int64_t top, FrameBuffer& target,
+                   long color) {
+    if (left < 0 || top < 0) return;
     if (artMag <= 2 || target.data == nullptr) {
-        CopyBuf(source, target);
+        CopyBufAt(source, left, top, target);
         return;
     }
     const uint32_t word = pixel_words::ColorWord(static_cast<uint32_t>(color));
     if (ActiveVectorPath() == VectorPath::Wide) {
-        CopyGridRowsWide(source, target, word);
+        CopyGridRowsWide(source, left, top, target, word);
         return;
     }
-    CopyGridRowsPlain(source, target, word);
+    CopyGridRowsPlain(source, left, top, target, word);
 }

@@ -33,3 +33,6 @@ void GridToBuf(FrameBuffer& buf, long color);
 // CopyBuf(source, target) and then GridToBuf(target, color), in one pass
 // that copies no pixel the grid covers: the paint pipeline's canvas.
 void CopyGridBuf(FrameBuffer& source, FrameBuffer& target, long color);
+// The same from source's pixel (left, top) on, a multiple of artMag in
+// both, so the grid lines still fall on the edges of the art pixels.
+void CopyGridBufAt(FrameBuffer& source, int64_t left, int64_t top, FrameBuffer& target, long color);

@@ -5,8 +5,8 @@
 #include <new>
 #include <vector>
 
-#include "rom/quillox_palette.h"
 #include "gfx/pixel_words.h"
+#include "rom/quillox_palette.h"
 #include "rom/vector_path.h"
 
 namespace {
@@ -73,19 +73,23 @@ void FrameBuffer::Delete() {
 
 namespace {
 
-QUILLOX_KERNEL void CopyOverlap(FrameBuffer& source, FrameBuffer& target) {
-    int w = source.width < target.width ? source.width : target.width;
-    int h = source.height < target.height ? source.height : target.height;
+QUILLOX_KERNEL void CopyOverlap(FrameBuffer& source, int64_t left, int64_t top,
+                                FrameBuffer& target) {
+    const int64_t w = std::max<int64_t>(0, std::min<int64_t>(source.width - left, target.width));
+    const int64_t h = std::min<int64_t>(source.height - top, target.height);
     // Colour bytes only: the spare byte is never written by a copy.
-    for (int y = 0; y < h; y++) pixel_words::CopyColors(Row(target, y), Row(source, y), w);
+    for (int64_t y = 0; y < h; y++) {
+        pixel_words::CopyColors(Row(target, y), Row(source, y + top) + 4 * left, w);
+    }
 }
 
-void CopyOverlapPlain(FrameBuffer& source, FrameBuffer& target) {
-    CopyOverlap(source, target);
+void CopyOverlapPlain(FrameBuffer& source, int64_t left, int64_t top, FrameBuffer& target) {
+    CopyOverlap(source, left, top, target);
 }
 
-QUILLOX_WIDE void CopyOverlapWide(FrameBuffer& source, FrameBuffer& target) {
-    CopyOverlap(source, target);
+QUILLOX_WIDE void CopyOverlapWide(FrameBuffer& source, int64_t left, int64_t top,
+                                  FrameBuffer& target) {
+    CopyOverlap(source, left, top, target);
 }
 
 // Shrinks to 1:1, the paint pipeline's preview: one sample per target pixel.
@@ -115,11 +119,16 @@ QUILLOX_WIDE void SampleBufWide(FrameBuffer& source, int64_t a, FrameBuffer& tar
 }  // namespace
 
 void CopyBuf(FrameBuffer& source, FrameBuffer& target) {
+    CopyBufAt(source, 0, 0, target);
+}
+
+void CopyBufAt(FrameBuffer& source, int64_t left, int64_t top, FrameBuffer& target) {
+    if (left < 0 || top < 0) return;
     if (ActiveVectorPath() == VectorPath::Wide) {
-        CopyOverlapWide(source, target);
+        CopyOverlapWide(source, left, top, target);
         return;
     }
-    CopyOverlapPlain(source, target);
+    CopyOverlapPlain(source, left, top, target);
 }
 
 // Each sample (the top-left pixel of a source block) fills a b x b block of

@@ -25,5 +25,8 @@ public:
 extern FrameBuffer fbuf, showbuf, prevbuf;
 
 void CopyBuf(FrameBuffer& source, FrameBuffer& target);
+// CopyBuf of the part of source from pixel (left, top) on (both >= 0), into
+// target from its top-left corner.
+void CopyBufAt(FrameBuffer& source, int64_t left, int64_t top, FrameBuffer& target);
 void MagBuf(FrameBuffer& source, int a, FrameBuffer& target, int b);
 void ShiftBuf(FrameBuffer& buf, long dx, long dy);

@@ -4,6 +4,7 @@
 
 #include "res/resource.h"
 #include "rom/rom_file.h"
+#include "ui/canvas_view.h"
 #include "ui/dlg_about.h"
 #include "ui/main_canvas.h"
 #include "ui/main_edit.h"
@@ -114,6 +115,12 @@ INT_PTR CALLBACK MAIN_DLG_Func(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
             return TRUE;
         case WM_LBUTTONUP:
             MouseUp(hDlg);
+            return TRUE;
+        case WM_MOUSEWHEEL:
+            WheelCanvas(hDlg, wParam, false);
+            return TRUE;
+        case WM_MOUSEHWHEEL:
+            WheelCanvas(hDlg, wParam, true);
             return TRUE;
         case WM_MENUSELECT:
             MenuSelectHint(hDlg, wParam);

@@ -12,15 +12,13 @@
 #include "rom/quillox_palette.h"
 #include "rom/rom_file.h"
 #include "ui/canvas_state.h"
+#include "ui/canvas_view.h"
 #include "ui/dlg_main.h"
 #include "ui/main_edit.h"
 #include "ui/main_rom.h"
 #include "ui/main_status.h"
 
 namespace {
-
-constexpr int kCanvasWidth = 245;
-constexpr int kCanvasHeight = 206;
 
 HICON LoadProgramIcon() {
     return LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_QUILLOX));
@@ -34,14 +32,36 @@ void FillControl(HWND hDlg, HDC hdc, int id, int16_t romColor) {
     DeleteObject(brush);
 }
 
+// The transparent colour crossed by a red stroke from the bottom-left to
+// the top-right corner, so it cannot be taken for slot 0's grey.
+void PaintTransparentBox(HWND hDlg, HDC hdc) {
+    RECT rect;
+    if (!GetDlgItemRect(hDlg, IDC_CUR_COLOR, &rect)) return;
+    HBRUSH brush = CreateSolidBrush(pcolor);
+    FillRect(hdc, &rect, brush);
+    DeleteObject(brush);
+    HPEN pen = CreatePen(PS_SOLID, 3, kTransparentMark);
+    HGDIOBJ old = SelectObject(hdc, pen);
+    MoveToEx(hdc, rect.left, rect.bottom - 1, nullptr);
+    LineTo(hdc, rect.right - 1, rect.top);
+    SelectObject(hdc, old);
+    DeleteObject(pen);
+}
+
 // Truncating division, so positions just left of or above the canvas snap to 0.
 int SnapToArtPixel(int v) {
     return v - v % artMag;
 }
 
+// The art pixel of fbuf under the cursor.
+ArtPoint Hovered() {
+    return {mousex / artMag + viewx, mousey / artMag + viewy};
+}
+
 void ShowCoordinates(HWND hDlg, bool inside) {
     if (inside) {
-        snprintf(status2, sizeof status2, "%i,%i", mousex / artMag, mousey / artMag);
+        const ArtPoint at = Hovered();
+        snprintf(status2, sizeof status2, "%i,%i", at.x, at.y);
         InvalidateStatusBar(hDlg);
         return;
     }
@@ -59,7 +79,7 @@ ArtPoint strokeLast;
 void PaintStroke(HWND hDlg) {
     const uint32_t color =
         transActive ? c32to256(c256to32(pcolor)) : c32to256(palettes[pl1Sel].colors[curCol]);
-    const ArtPoint at = {mousex / artMag, mousey / artMag};
+    const ArtPoint at = Hovered();
     if (!strokePainted) {
         DrawArtPixel(fbuf, at.x, at.y, color);
     } else {
@@ -90,6 +110,7 @@ void Zoom(HWND hDlg, int step) {
         fbuf.Clear();
         artMag = target;
         ArtToBuf(curArt, palettes[pl1Sel], fbuf);
+        ClampView();
     }
     UpdateZoomMenu(hDlg);
     InvalidateDlgItem(hDlg, IDC_CANVAS);
@@ -150,8 +171,10 @@ void InvalidateColorBoxes(HWND hDlg) {
     for (int id = IDC_COLOR_BOX0; id <= IDC_CUR_COLOR; ++id) InvalidateDlgItem(hDlg, id);
 }
 
-void RenderCurArt() {
+void ShowNewFrame(HWND hDlg) {
     ArtToBuf(curArt, palettes[pl1Sel], fbuf);
+    ResetView();
+    ForgetEdits(hDlg);
 }
 
 void InitCanvas(HWND hDlg) {
@@ -173,10 +196,11 @@ void PaintMain(HWND hDlg) {
 
 void ComposeMain(HWND hDlg, HDC hdc) {
     DrawMainStatusBar(hDlg, hdc);
+    const int64_t left = int64_t{viewx} * artMag, top = int64_t{viewy} * artMag;
     if (grid) {
-        CopyGridBuf(fbuf, showbuf, defgrcol);
+        CopyGridBufAt(fbuf, left, top, showbuf, defgrcol);
     } else {
-        CopyBuf(fbuf, showbuf);
+        CopyBufAt(fbuf, left, top, showbuf);
     }
     MagBuf(fbuf, artMag, prevbuf, 1);
     BlitBuf(hDlg, hdc, showbuf, IDC_CANVAS);
@@ -203,6 +227,10 @@ void PaintColorBoxes(HWND hDlg, HDC hdc) {
     const palette& pal = palettes[pl1Sel];
     for (int slot = 0; slot < 16; ++slot) {
         FillControl(hDlg, hdc, IDC_COLOR_BOX0 + slot, pal.colors[slot]);
+    }
+    if (transActive) {
+        PaintTransparentBox(hDlg, hdc);
+        return;
     }
     FillControl(hDlg, hdc, IDC_CUR_COLOR, pal.colors[curCol]);
 }
@@ -295,6 +323,8 @@ void ShiftRightCmd(HWND hDlg) {
     Shift(hDlg, artMag, 0);
 }
 
-void DrawTransCmd(HWND) {
+void DrawTransCmd(HWND hDlg) {
     transActive = !transActive;
+    InvalidateDlgItem(hDlg, IDC_CUR_COLOR);
+    ShowRestingStatus(hDlg);
 }

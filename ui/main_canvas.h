@@ -4,6 +4,10 @@
 #include "gfx/framebuffer.h"
 #include "rom/quillox_palette.h"
 
+// The stroke across the current-colour box while drawing with the
+// transparent colour (a screen colour: red).
+constexpr COLORREF kTransparentMark = 0x0000FF;
+
 // Why a capture of fbuf into curArt failed.
 constexpr char kTooLarge[] =
     "The picture has too many spans or too long a run of pixels to be a frame.";
@@ -21,8 +25,9 @@ void PaintColorBoxes(HWND hDlg, HDC hdc);
 void InvalidateColorBoxes(HWND hDlg);
 // Writes the palette's slots 1..15 to the ROM; a failure is told the user.
 void SavePalette(HWND hDlg, palette& pal);
-// Redraws fbuf from curArt with the selected group's palette.
-void RenderCurArt();
+// Redraws fbuf from curArt with the selected group's palette, for a frame
+// just read: the view goes back to the top-left and the history is forgotten.
+void ShowNewFrame(HWND hDlg);
 
 void MouseDown(HWND hDlg);
 void MouseUp(HWND hDlg);

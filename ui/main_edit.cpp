@@ -4,6 +4,7 @@
 #include "gfx/framebuffer.h"
 #include "res/resource.h"
 #include "rom/quillox_palette.h"
+#include "ui/canvas_state.h"
 #include "ui/dlg_main.h"
 #include "ui/main_canvas.h"
 
@@ -48,10 +49,14 @@ void UpdateEditMenu(HWND hDlg) {
     EnableMenuItem(menu, IDM_REDO, MF_BYCOMMAND | (CanRedo(history) ? MF_ENABLED : MF_GRAYED));
 }
 
+// Ctrl+Z with the button held undoes the stroke so far and ends it, so the
+// held button paints nothing that no step would hold.
 void UndoCmd(HWND hDlg) {
+    mousedown = 0;
     Show(hDlg, Undo(history, fbuf, artMag, palettes[pl1Sel]));
 }
 
 void RedoCmd(HWND hDlg) {
+    mousedown = 0;
     Show(hDlg, Redo(history, fbuf, artMag, palettes[pl1Sel]));
 }

@@ -16,7 +16,6 @@
 #include "ui/dlg_input.h"
 #include "ui/dlg_main.h"
 #include "ui/main_canvas.h"
-#include "ui/main_edit.h"
 
 namespace {
 
@@ -123,8 +122,7 @@ void OpenRomCmd(HWND hDlg) {
     if (SelectedRow(hDlg, IDC_GROUP_LIST) != LB_ERR) {
         SendDlgItemMessageA(hDlg, IDC_GROUP_LIST, LB_SETCURSEL, 0, 0);
     }
-    RenderCurArt();
-    ForgetEdits(hDlg);
+    ShowNewFrame(hDlg);
     UpdatePointers(pointers, hDlg);
     InvalidateArt(hDlg);
     InvalidateColorBoxes(hDlg);
@@ -137,8 +135,7 @@ void SelectGroupCmd(HWND hDlg) {
     UpdatePointers(pointers, hDlg);
     UpdateWindow(hDlg);
     InitArt(curArt, pointers[pl1Sel].entries[0]);
-    RenderCurArt();
-    ForgetEdits(hDlg);
+    ShowNewFrame(hDlg);
     InvalidateArt(hDlg);
     InvalidateColorBoxes(hDlg);
 }
@@ -147,8 +144,7 @@ void SelectFrameCmd(HWND hDlg) {
     const int row = SelectedRow(hDlg, IDC_FRAME_LIST);
     pl2Sel = row < 0 ? 0 : row;
     InitArt(curArt, pointers[pl1Sel].entries[pl2Sel]);
-    RenderCurArt();
-    ForgetEdits(hDlg);
+    ShowNewFrame(hDlg);
     InvalidateArt(hDlg);
 }
 

@@ -102,5 +102,9 @@ void MenuSelectHint(HWND hDlg, WPARAM wParam) {
 }
 
 void ExitMenuHint(HWND hDlg) {
-    SetStatus(hDlg, "Ready");
+    ShowRestingStatus(hDlg);
+}
+
+void ShowRestingStatus(HWND hDlg) {
+    SetStatus(hDlg, transActive ? "Drawing with the transparent colour" : "Ready");
 }

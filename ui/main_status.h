@@ -7,3 +7,6 @@ void DrawMainStatusBar(HWND hDlg, HDC hdc);
 void InvalidateStatusBar(HWND hDlg);
 void MenuSelectHint(HWND hDlg, WPARAM wParam);
 void ExitMenuHint(HWND hDlg);
+// What the bar says outside the menus: "Ready", or while drawing with the
+// transparent colour "Drawing with the transparent colour".
+void ShowRestingStatus(HWND hDlg);

@@ -32,10 +32,10 @@ std::vector<unsigned char> BytesOf(const FrameBuffer& buf) {
 }
 
 // The described operations, pixel by pixel.
-void CopyByPixel(const FrameBuffer& from, FrameBuffer& to) {
-    for (int y = 0; y < from.height && y < to.height; y++) {
-        for (int x = 0; x < from.width && x < to.width; x++) {
-            to.SetPixel(x, y, static_cast<uint32_t>(from.GetPixel(x, y)));
+void CopyByPixel(const FrameBuffer& from, FrameBuffer& to, int left = 0, int top = 0) {
+    for (int y = 0; y + top < from.height && y < to.height; y++) {
+        for (int x = 0; x + left < from.width && x < to.width; x++) {
+            to.SetPixel(x, y, static_cast<uint32_t>(from.GetPixel(x + left, y + top)));
         }
     }
 }
@@ -84,12 +84,24 @@ struct Case {
     Operation run, byPixel;
 };
 
+// A scrolled canvas copies from a whole art pixel right of and below the
+// buffer's corner.
 std::vector<Case> CasesAt(int mag) {
+    const int left = 5 * mag, top = 2 * mag;
     return {
-        {"CopyBuf", [](FrameBuffer& f, FrameBuffer& t) { CopyBuf(f, t); }, CopyByPixel},
+        {"CopyBuf", [](FrameBuffer& f, FrameBuffer& t) { CopyBuf(f, t); },
+         [](FrameBuffer& f, FrameBuffer& t) { CopyByPixel(f, t); }},
         {"CopyGridBuf", [](FrameBuffer& f, FrameBuffer& t) { CopyGridBuf(f, t, defgrcol); },
          [](FrameBuffer& f, FrameBuffer& t) {
              CopyByPixel(f, t);
+             GridByPixel(t);
+         }},
+        {"CopyBufAt", [=](FrameBuffer& f, FrameBuffer& t) { CopyBufAt(f, left, top, t); },
+         [=](FrameBuffer& f, FrameBuffer& t) { CopyByPixel(f, t, left, top); }},
+        {"CopyGridBufAt",
+         [=](FrameBuffer& f, FrameBuffer& t) { CopyGridBufAt(f, left, top, t, defgrcol); },
+         [=](FrameBuffer& f, FrameBuffer& t) {
+             CopyByPixel(f, t, left, top);
              GridByPixel(t);
          }},
         {"MagBuf to 1:1", [mag](FrameBuffer& f, FrameBuffer& t) { MagBuf(f, mag, t, 1); },

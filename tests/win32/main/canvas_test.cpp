@@ -6,6 +6,7 @@
 #include "app/main.h"
 #include "res/resource.h"
 #include "ui/dlg_main.h"
+#include "ui/main_canvas.h"
 #include "win32/main/main_fixture.h"
 
 namespace {
@@ -121,6 +122,32 @@ TEST_F(Canvas, DrawingWithTheTransparentColourErases) {
     ExpectBlock(0, 0, pcolor);
     Command(IDC_DRAW_TRANS);
     EXPECT_FALSE(transActive);
+}
+
+// The current-colour box shows the transparent colour crossed by a red
+// stroke, and the status bar says so, through the menus too.
+TEST_F(Canvas, DrawingWithTheTransparentColourShowsInTheBoxAndTheStatusBar) {
+    Command(IDC_COLOR_BOX0 + 12, STN_CLICKED);
+    Command(IDC_DRAW_TRANS);
+    EXPECT_STREQ(status, "Drawing with the transparent colour");
+    Compose();
+    const RECT box = ItemRect(IDC_CUR_COLOR);
+    EXPECT_EQ(At(box.left + 3, box.top + 3), pcolor);
+    EXPECT_EQ(At(box.right - 4, box.bottom - 4), pcolor);
+    EXPECT_EQ(At(box.left + 1, box.bottom - 2), uint32_t(kTransparentMark));
+    EXPECT_EQ(At(box.right - 2, box.top + 1), uint32_t(kTransparentMark));
+    EXPECT_EQ(At((box.left + box.right) / 2, (box.top + box.bottom) / 2),
+              uint32_t(kTransparentMark));
+
+    SendMessageA(hMain, WM_MENUSELECT, MAKEWPARAM(IDM_OPEN, MF_HILITE), 0);
+    EXPECT_STREQ(status, "Opens a Quillox ROM for editing");
+    SendMessageA(hMain, WM_EXITMENULOOP, FALSE, 0);
+    EXPECT_STREQ(status, "Drawing with the transparent colour");
+
+    Command(IDC_DRAW_TRANS);
+    EXPECT_STREQ(status, "Ready");
+    Compose();
+    EXPECT_EQ(At((box.left + box.right) / 2, (box.top + box.bottom) / 2), Screen(Group0Color(12)));
 }
 
 // "Clr" is a command the window takes and does nothing with.
