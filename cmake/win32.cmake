@@ -72,3 +72,9 @@ if(TARGET test_win32_faults)
     target_link_options(test_win32_faults PRIVATE LINKER:--wrap=${call})
   endforeach()
 endif()
+
+# The command-line tool's Windows build, run under Wine on the demo ROM.
+add_test(NAME cli_exe
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/cli/run-exe.sh
+                 $<TARGET_FILE:quillox-art> $<TARGET_FILE:quillox-demo-rom>)
+set_tests_properties(cli_exe PROPERTIES TIMEOUT 300)
