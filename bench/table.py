@@ -22,6 +22,9 @@ CASES = [
     ("BM_BitmapImport", "BitmapToBuf, 100 x 100, palette flag", None, None),
     ("BM_TileExport", "BufToUArt of the preview", None, None),
     ("BM_ScImport", "ROMArtViaSCToBuf, 100 tiles", None, None),
+    ("BM_CliExportAll", "quillox-art export: every frame as PNG, manifest.json", None, None),
+    ("BM_Verify", "quillox-art verify: tables, frames, overlaps", None, None),
+    ("BM_PatchBps", "quillox-art patch .bps: ten frames changed", None, None),
 ]
 
 UNIT_TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}

@@ -2,6 +2,7 @@
 
 #include <lodepng.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -13,6 +14,13 @@ IoResult LoadWholeFile(const char* path, std::vector<uint8_t>& bytes, size_t lim
     if (f == nullptr) return CallFailed(CallError(), "the file could not be opened");
     unsigned char piece[65536];
     IoResult result;
+    // Room for the whole file at once: growing piece by piece would copy a
+    // large file over and over. The length is only a hint; the reads decide.
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long length = std::ftell(f);
+        if (length > 0) bytes.reserve(std::min(static_cast<size_t>(length), limit) + 1);
+        std::rewind(f);
+    }
     for (;;) {
         errno = 0;
         size_t got = std::fread(piece, 1, sizeof piece, f);
