@@ -28,6 +28,8 @@ int calls[kKinds];
 StdioCall armedCall = StdioCall::Write;
 int armedNth = 0;
 bool armedSticky = false;
+int armedError = 0;
+bool armedPartWay = false;
 
 bool IsStandardStream(FILE* f) {
     return f == stdout || f == stderr || f == stdin;
@@ -43,25 +45,29 @@ bool Fails(StdioCall call, FILE* f) {
 
 // What a failing device leaves behind: the buffered bytes are gone, the
 // error flag is up.
-void Break(FILE* f, int error) {
+void Break(FILE* f, int usual) {
     __fpurge(f);
     f->_flags |= _IO_ERR_SEEN;
-    errno = error;
+    errno = armedError != 0 ? armedError : usual;
 }
 
 }  // namespace
 
-void ArmStdioFault(StdioCall call, int nth, bool sticky) {
+void ArmStdioFault(StdioCall call, int nth, bool sticky, int error, bool partWay) {
     DisarmStdioFaults();
     armedCall = call;
     armedNth = nth;
     armedSticky = sticky;
+    armedError = error;
+    armedPartWay = partWay;
 }
 
 void DisarmStdioFaults() {
     for (int& c : calls) c = 0;
     armedNth = 0;
     armedSticky = false;
+    armedError = 0;
+    armedPartWay = false;
 }
 
 int StdioCalls(StdioCall call) {
@@ -72,8 +78,13 @@ extern "C" {
 
 size_t __wrap_fwrite(const void* p, size_t size, size_t n, FILE* f) {
     if (Fails(StdioCall::Write, f)) {
+        size_t taken = 0;
+        if (armedPartWay && size != 0) {
+            taken = __real_fwrite(p, size, n / 2, f);
+            __real_fflush(f);
+        }
         Break(f, ENOSPC);
-        return 0;
+        return taken;
     }
     return __real_fwrite(p, size, n, f);
 }
@@ -144,7 +155,7 @@ int __wrap_fclose(FILE* f) {
     if (Fails(StdioCall::Close, f)) {
         __fpurge(f);
         __real_fclose(f);
-        errno = ENOSPC;
+        errno = armedError != 0 ? armedError : ENOSPC;
         return EOF;
     }
     return __real_fclose(f);
@@ -153,7 +164,7 @@ int __wrap_fclose(FILE* f) {
 size_t __wrap_fread(void* p, size_t size, size_t n, FILE* f) {
     if (Fails(StdioCall::Read, f)) {
         f->_flags |= _IO_ERR_SEEN;
-        errno = EIO;
+        errno = armedError != 0 ? armedError : EIO;
         return 0;
     }
     return __real_fread(p, size, n, f);
@@ -162,7 +173,7 @@ size_t __wrap_fread(void* p, size_t size, size_t n, FILE* f) {
 int __wrap_fgetc(FILE* f) {
     if (Fails(StdioCall::Read, f)) {
         f->_flags |= _IO_ERR_SEEN;
-        errno = EIO;
+        errno = armedError != 0 ? armedError : EIO;
         return EOF;
     }
     return __real_fgetc(f);
@@ -171,7 +182,7 @@ int __wrap_fgetc(FILE* f) {
 int __wrap_getc(FILE* f) {
     if (Fails(StdioCall::Read, f)) {
         f->_flags |= _IO_ERR_SEEN;
-        errno = EIO;
+        errno = armedError != 0 ? armedError : EIO;
         return EOF;
     }
     return __real_getc(f);
@@ -180,7 +191,7 @@ int __wrap_getc(FILE* f) {
 char* __wrap_fgets(char* s, int n, FILE* f) {
     if (Fails(StdioCall::Read, f)) {
         f->_flags |= _IO_ERR_SEEN;
-        errno = EIO;
+        errno = armedError != 0 ? armedError : EIO;
         return nullptr;
     }
     return __real_fgets(s, n, f);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 extern "C" {
 size_t __real_fwrite(const void* p, size_t size, size_t n, FILE* f);
@@ -19,6 +20,8 @@ enum Function { kWrite, kFlush, kSeek, kClose, kFunctions };
 std::atomic<int> calls[kFunctions];
 std::atomic<StdioFault> armed{StdioFault::Write};
 std::atomic<int> armedNth{0};
+std::atomic<FaultCause> armedCause{FaultCause::DiskFull};
+std::atomic<bool> armedSticky{false};
 std::atomic<bool> hit{false};
 
 Function FunctionOf(StdioFault fault) {
@@ -44,32 +47,51 @@ bool IsStandardStream(FILE* f) {
 bool Fails(Function fn, FILE* f, StdioFault* fault) {
     if (f == nullptr || IsStandardStream(f)) return false;
     const int n = ++calls[fn];
-    if (armedNth == 0 || FunctionOf(armed) != fn || n != armedNth) return false;
+    if (armedNth == 0 || FunctionOf(armed) != fn) return false;
+    if (n != armedNth && !(armedSticky && n > armedNth)) return false;
     hit = true;
     *fault = armed;
     return true;
 }
 
+// ERROR_ACCESS_DENIED, what msvcrt keeps in _doserrno for a refused write.
+constexpr unsigned long kAccessDenied = 5;
+
+// What msvcrt leaves in errno for the armed cause; usual for a cause that
+// is a full disk.
+void SetCause(int usual) {
+    if (armedCause == FaultCause::Refused) {
+        errno = EBADF;
+        _doserrno = kAccessDenied;
+        return;
+    }
+    errno = usual;
+}
+
 // What a failing device leaves in an msvcrt stream: the buffered bytes are
 // gone and the error flag is up.
-void Break(FILE* f, int error) {
+void Break(FILE* f, int usual) {
     f->_ptr = f->_base;
     f->_cnt = 0;
     f->_flag |= _IOERR;
-    errno = error;
+    SetCause(usual);
 }
 
 }  // namespace
 
-void ArmFault(StdioFault fault, int nth) {
+void ArmFault(StdioFault fault, int nth, FaultCause cause, bool sticky) {
     DisarmFaults();
     armed = fault;
+    armedCause = cause;
+    armedSticky = sticky;
     armedNth = nth;
 }
 
 void DisarmFaults() {
     for (std::atomic<int>& c : calls) c = 0;
     armedNth = 0;
+    armedSticky = false;
+    armedCause = FaultCause::DiskFull;
     hit = false;
 }
 
@@ -102,8 +124,13 @@ extern "C" {
 size_t __wrap_fwrite(const void* p, size_t size, size_t n, FILE* f) {
     StdioFault fault;
     if (Fails(kWrite, f, &fault)) {
+        size_t taken = 0;
+        if (armedCause == FaultCause::PartWayFull && size != 0) {
+            taken = __real_fwrite(p, size, n / 2, f);
+            __real_fflush(f);
+        }
         Break(f, ENOSPC);
-        return 0;
+        return taken;
     }
     return __real_fwrite(p, size, n, f);
 }
@@ -141,7 +168,7 @@ int __wrap_fclose(FILE* f) {
     f->_ptr = f->_base;
     f->_cnt = 0;
     __real_fclose(f);
-    errno = ENOSPC;
+    SetCause(ENOSPC);
     return EOF;
 }
 }

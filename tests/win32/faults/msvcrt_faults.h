@@ -12,9 +12,20 @@ enum class StdioFault {
     Close,      // fclose loses the buffer, closes and answers EOF
 };
 
-// The nth call of that kind from now on fails (counting from 1). May be
-// called from a watcher thread while the test thread waits in a box.
-void ArmFault(StdioFault fault, int nth);
+// What the failed call tells, as msvcrt reports each cause.
+enum class FaultCause {
+    DiskFull,     // errno ENOSPC
+    Refused,      // the system refused the write (the file was made immutable):
+                  // errno EBADF, _doserrno ERROR_ACCESS_DENIED
+    PartWayFull,  // a write takes the first half of its bytes into the file,
+                  // then fails as DiskFull; other calls fail as DiskFull
+};
+
+// The nth call of that kind from now on fails (counting from 1), and with
+// sticky every later one too, as on a disk that stays full. May be called
+// from a watcher thread while the test thread waits in a box.
+void ArmFault(StdioFault fault, int nth, FaultCause cause = FaultCause::DiskFull,
+              bool sticky = false);
 void DisarmFaults();
 // Calls of the wrapped function behind that kind since the last ArmFault or
 // DisarmFaults, on files other than the standard streams.

@@ -1,0 +1,129 @@
+// What the window says when a write fails the way msvcrt reports a full
+// disk, a file made immutable and a disk that fills part-way through a
+// write: its box names the file and ends with the cause in the system's
+// words, whatever msvcrt's own errno for the call was.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/main.h"
+#include "res/resource.h"
+#include "support/files.h"
+#include "win32/faults/fault_window.h"
+#include "win32/faults/msvcrt_faults.h"
+
+namespace {
+
+struct Cause {
+    const char* name;
+    FaultCause cause;
+    const char* says;
+};
+
+const Cause kCauses[] = {
+    {"a full disk", FaultCause::DiskFull, "No space left on device"},
+    {"a file made immutable", FaultCause::Refused, "Operation not permitted"},
+    {"a disk that fills part-way through the write", FaultCause::PartWayFull,
+     "No space left on device"},
+};
+
+// One command of the window that writes: it runs with `arm` called right
+// before its write.
+struct Operation {
+    const char* name;
+    const char* heading;  // the box's first line
+    std::function<std::vector<ModalSeen>(HWND, const ModalAction& arm)> run;
+    const char* file;  // the file its box names; nullptr for the ROM
+};
+
+std::vector<Operation> Operations(const std::string& dir) {
+    return {
+        {"save at the end", "The art could not be written; the pointer table is unchanged.",
+         [](HWND hMain, const ModalAction& arm) {
+             return Command(
+                 hMain, IDC_SAVE_ART, BN_CLICKED,
+                 {{"Question", Then({arm, PressButton(IDYES)}), TextHas("end of the file")},
+                  {kEditor, PressButton(IDOK)}});
+         },
+         nullptr},
+        {"palette write", "The palette could not be written; the change stays in the editor only.",
+         [](HWND hMain, const ModalAction& arm) {
+             return Command(hMain, IDC_COLOR_BOX0 + 3, STN_DBLCLK,
+                            {{"Color", PickColor(8, 200, 16)},
+                             {"Error", Then({arm, PressButton(IDYES)}), TextHas("save these")},
+                             {kEditor, PressButton(IDOK)}});
+         },
+         nullptr},
+        {"bitmap export", "The bitmap could not be exported.",
+         [dir](HWND hMain, const ModalAction& arm) {
+             return Command(hMain, IDC_EXPORT_BITMAP, BN_CLICKED,
+                            {{"Export a Bitmap File", Then({arm, TypeFileName(dir + "\\out.bmp")})},
+                             {kEditor, PressButton(IDOK)}});
+         },
+         "out.bmp"},
+        {"tile export", "The tiles could not be exported.",
+         [dir](HWND hMain, const ModalAction& arm) {
+             return Command(
+                 hMain, IDC_EXPORT_PIXELS, BN_CLICKED,
+                 {{"Export a Uncompressed Art File", Then({arm, TypeFileName(dir + "\\out.bin")})},
+                  {kEditor, PressButton(IDOK)}});
+         },
+         "out.bin"},
+    };
+}
+
+class CauseTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = MakeTempDir("causes");
+        ASSERT_FALSE(dir.empty());
+        hMain = CreateMain();
+        ASSERT_NE(hMain, nullptr);
+    }
+    void TearDown() override {
+        DisarmFaults();
+        if (hMain && IsWindow(hMain)) CloseMain(hMain, IDNO);
+        // The editor keeps the last ROM open until the program ends.
+        if (ROM) std::fclose(ROM);
+        ROM = nullptr;
+        rom_open = false;
+        if (!dir.empty()) RemoveTree(dir);
+    }
+
+    std::string dir;
+    HWND hMain = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CauseTest, TheBoxOfAFailedWriteNamesTheFileAndTheCause) {
+    int roms = 0;
+    for (const Operation& op : Operations(dir)) {
+        for (const Cause& c : kCauses) {
+            SCOPED_TRACE(std::string(op.name) + " on " + c.name);
+            const std::string rom = WriteFixture(dir, ("rom" + std::to_string(++roms)).c_str());
+            ASSERT_TRUE(OpenThroughWindow(hMain, rom));
+            const FaultCause cause = c.cause;
+            const std::vector<ModalSeen> met = op.run(hMain, [cause](HWND) {
+                ArmFault(StdioFault::Write, 1, cause, cause != FaultCause::PartWayFull);
+            });
+            const bool hit = FaultHit();
+            DisarmFaults();
+            ASSERT_TRUE(AllAnswered(met)) << Describe(met);
+            ASSERT_TRUE(hit) << "the write was not reached";
+            ASSERT_FALSE(met.empty());
+            const std::string text = met.back().text;
+            const std::string file = op.file ? dir + "\\" + op.file : rom;
+            EXPECT_EQ(met.back().caption, kEditor);
+            EXPECT_EQ(text.rfind(std::string(op.heading) + "\n\n", 0), 0u) << text;
+            EXPECT_TRUE(Names(text, file)) << text;
+            const std::string tail = std::string("\n\n") + c.says;
+            EXPECT_TRUE(text.size() > tail.size() &&
+                        text.compare(text.size() - tail.size(), tail.size(), tail) == 0)
+                << text;
+        }
+    }
+}
