@@ -39,6 +39,7 @@ constexpr uint32_t kRomBase = 0x02000000;
 constexpr int kGroup = 1, kWidth = 8, kHeight = 6;
 constexpr int kPaintSlot = 5, kStrokeRow = 2, kStrokeFrom = 1, kStrokeTo = 5;
 constexpr int kMag = 3;
+constexpr int kSlipX = 3, kSlipY = 4;
 
 // The frame after the paint program: 10 x 7, drawn over with new colours.
 // Counted from the bottom row up, the first pixel goes to ROM colour 0 and
@@ -267,6 +268,11 @@ int Locate(int group) {
                     canvas.top + 2 + kStrokeRow * kMag + 1);
     }
     std::printf("ink %06X\n", Rgb(SlotColor(kGroup, kPaintSlot)));
+    // A slip of the hand off the stroke's row, which Ctrl+Z takes back.
+    std::printf("slip %ld %ld\n", canvas.left + kSlipX * kMag + 1, canvas.top + kSlipY * kMag + 1);
+    std::printf("slipblock %ld %ld\n", canvas.left + 2 + kSlipX * kMag + 1,
+                canvas.top + 2 + kSlipY * kMag + 1);
+    std::printf("slipwas %06X\n", Rgb(SlotColor(kGroup, FixtureIndex(kSlipX, kSlipY))));
     RECT client = {};
     GetClientRect(hMain, &client);
     POINT status = {client.right / 2, client.bottom - 10};

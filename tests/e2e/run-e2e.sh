@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # End-to-end: drives the built editor from outside, as a user does, with X
 # input on $DISPLAY: Ctrl+O and the Open dialog, a click in the group list,
-# a colour, a stroke on the canvas, Alt+S and Yes, a screenshot; Alt+B and
-# the Save box (the exported bitmap is checked), then the bitmap changed as
-# a paint program would, Shift+B, "Import Palette", Browse and the Open box,
-# OK and Yes to writing the palette, a screenshot, Alt+S and Yes; Alt+F5 and
-# Yes. Then checks the ROM's bytes.
+# a colour, a stroke on the canvas, a click beside it and Ctrl+Z, Alt+S and
+# Yes, a screenshot; Alt+B and the Save box (the exported bitmap is
+# checked), then the bitmap changed as a paint program would, Shift+B,
+# "Import Palette", Browse and the Open box, OK and Yes to writing the
+# palette, a screenshot, Alt+S and Yes; Alt+F5 and Yes. Then checks the
+# ROM's bytes.
 #   run-e2e.sh EDITOR.exe E2E-TOOL.exe
 set -euo pipefail
 
@@ -171,8 +172,17 @@ for i in 1 2 3 4; do
     wait_pixel $(at block$i) "$ink"
 done
 xdotool mouseup 1
+# A slip of the hand, and Ctrl+Z brings back what the frame showed there.
+# shellcheck disable=SC2046
+xdotool mousemove $(at slip) click 1
+# shellcheck disable=SC2046
+wait_pixel $(at slipblock) "$ink"
 # shellcheck disable=SC2046
 xdotool mousemove $(at status)
+keys_to "Quillox Art Editor"
+xdotool key ctrl+z
+# shellcheck disable=SC2046
+wait_pixel $(at slipblock) "$(awk '$1 == "slipwas" { print $2 }' "$work/where")"
 sleep 0.3
 
 save_at_end

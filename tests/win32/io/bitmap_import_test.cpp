@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "app/main.h"
@@ -246,6 +247,38 @@ TEST_F(BitmapImport, ImportPaletteAsksWhetherToWriteItToTheRom) {
         }
         EXPECT_EQ(stored, PaletteBytes(expected)) << (answer == IDYES ? "Yes" : "No");
     }
+}
+
+// The import with its palette written to the ROM is one step: undo puts
+// back the frame, the palette and the palette's bytes in the ROM; redo
+// the picture and the new palette, in the ROM too.
+TEST_F(BitmapImport, AnImportWithItsPaletteWrittenIsUndoneInTheRomToo) {
+    const Bytes before(fbuf.data, fbuf.data + fbuf.width * fbuf.height * 4);
+    const Bytes romBefore = ReadBytes(FixtureRomPath());
+    std::string path = WritePicture(dir + "\\three.bmp", 20, 10, ThreeColors);
+    auto checkPaletteAndAccept = [](HWND box) {
+        Check(box, IDC_BI_IMPORT_PALETTE);
+        PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    };
+    ASSERT_TRUE(RunCommand(MainWindow(), IDC_IMPORT_BITMAP,
+                           {{kDialog, PostClick(IDC_BI_BROWSE), true},
+                            {kBrowse, TypeFileName(path)},
+                            {kDialog, checkPaletteAndAccept, true},
+                            {"Question", PressButton(IDYES)}}));
+    const Bytes romImported = ReadBytes(FixtureRomPath());
+    ASSERT_NE(romImported, romBefore);
+
+    SendMessageA(MainWindow(), WM_COMMAND, IDM_UNDO, 0);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), fbuf.data));
+    EXPECT_EQ(palettes[0].colors[1], kFixtureSlots[0]);
+    EXPECT_EQ(palettes[0].colors[4], kFixtureSlots[3]);
+    EXPECT_EQ(ReadBytes(FixtureRomPath()), romBefore);
+
+    SendMessageA(MainWindow(), WM_COMMAND, IDM_REDO, 0);
+    EXPECT_EQ(ArtPixel(0, 0), kB);
+    EXPECT_EQ(ArtPixel(0, 9), kA);
+    EXPECT_EQ(palettes[0].colors[1], kRomA);
+    EXPECT_EQ(ReadBytes(FixtureRomPath()), romImported);
 }
 
 TEST_F(BitmapImport, StateOutlivesTheDialogAndClosingDropsOnlyThePicture) {

@@ -89,6 +89,10 @@ protected:
         }
     }
 
+    // Every byte of the editing buffer.
+    Bytes FramePixels() const { return Bytes(fbuf.data, fbuf.data + fbuf.width * fbuf.height * 4); }
+    void SendCommand(int id) { SendMessageA(hMain, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+
     std::string dir;
     HWND hMain = nullptr;
 };
@@ -100,6 +104,20 @@ TEST_F(IoCommands, ImportPixelsDrawsTheTilesAskedForAtTheMagnification) {
     EXPECT_EQ(
         static_cast<uint32_t>(fbuf.GetPixel(7 * artMag + artMag - 1, 8 * artMag + artMag - 1)),
         SlotColor(4));
+}
+
+// One import is one step: undo brings back the frame as it was, redo the
+// tiles.
+TEST_F(IoCommands, ImportPixelsIsOneStepToUndoAndRedo) {
+    const Bytes before = FramePixels();
+    ImportTwoTiles();
+    const Bytes imported = FramePixels();
+    ASSERT_NE(imported, before);
+    SendCommand(IDM_UNDO);
+    EXPECT_EQ(FramePixels(), before);
+    SendCommand(IDM_REDO);
+    EXPECT_EQ(FramePixels(), imported);
+    ExpectFramePicture(kTwoTilesPicture, 9, 17);
 }
 
 TEST_F(IoCommands, ImportPixelsCancelledSizeImportsNothing) {
@@ -211,6 +229,17 @@ TEST_F(IoCommands, ScImportFromButtonAndMenuDrawsTheListedTiles) {
             << "command " << id;
         ExpectFramePicture(kScPicture, 17, 9);
     }
+}
+
+TEST_F(IoCommands, ScImportIsOneStepToUndoAndRedo) {
+    ScFixture f = WriteScFixture(dir, kScText);
+    const Bytes before = FramePixels();
+    ASSERT_TRUE(RunCommand(hMain, IDC_IMPORT_SC,
+                           {{kChooseSc, TypeFileName(f.sc)}, {kChooseRom, TypeFileName(f.rom)}}));
+    SendCommand(IDM_UNDO);
+    EXPECT_EQ(FramePixels(), before);
+    SendCommand(IDM_REDO);
+    ExpectFramePicture(kScPicture, 17, 9);
 }
 
 TEST_F(IoCommands, ScImportCancelledAtTheSecondChooserImportsNothing) {
