@@ -1,5 +1,5 @@
 // The editor's costs that do not need a window: opening, selecting, the
-// paint pipeline's pixel work, zoom, shift, saving, the exit check and the
+// paint pipeline's pixel work, zoom, shift, undo, saving, the exit check and the
 // imports and exports.
 #include <cstdio>
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "app/main.h"
 #include "bench/bench_support.h"
+#include "edit/history.h"
 #include "gfx/art-buf.h"
 #include "io/export.h"
 #include "io/import.h"
@@ -128,6 +129,40 @@ void BM_Shift(benchmark::State& state) {
     ReportRatio(state, t, base, "memcpy of fbuf");
 }
 BENCHMARK(BM_Shift)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// One undo or redo by turns of the largest step there is: every art pixel of
+// fbuf changed at magnification 3 (an import over the whole buffer).
+void BM_Undo(benchmark::State& state) {
+    UseRom(ReadCopy());
+    ShowTheFrame(3);
+    double base = MemcpyBaseline(BufferBytes(fbuf));
+    palette& pal = ThePalette();
+    History history;
+    BeginStep(history, fbuf, artMag, pal);
+    const int32_t columns = fbuf.width / artMag, rows = fbuf.height / artMag;
+    for (int32_t y = 0; y < rows; y++) {
+        for (int32_t x = 0; x < columns; x++) {
+            DrawArtPixel(fbuf, x, y, c32to256(pal.colors[1 + (x + y) % 15]) ^ 0x040404);
+        }
+    }
+    if (!EndStep(history, fbuf, artMag, pal)) {
+        state.SkipWithError("the change made no step");
+        return;
+    }
+    int64_t i = 0;
+    CaseTime t;
+    for (auto _ : state) {
+        HistoryChange change;
+        const bool undo = i++ % 2 == 0;
+        EndIteration(state, t, SecondsOf([&] {
+                         change = undo ? Undo(history, fbuf, artMag, pal)
+                                       : Redo(history, fbuf, artMag, pal);
+                     }));
+        if (!change.done) state.SkipWithError("nothing to undo or redo");
+    }
+    ReportRatio(state, t, base, "memcpy of fbuf");
+}
+BENCHMARK(BM_Undo)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Capture, WriteArt at the end of the file and WritePointer, as the save
 // command does; both writes flush. A fresh copy of the ROM now and then keeps

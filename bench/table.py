@@ -17,6 +17,7 @@ CASES = [
     ("BM_Stroke100", "100 mouse moves, each repainted", None, ("ms", 500.0)),
     ("BM_Zoom", "one zoom step: capture, clear, render", ("ms", 1.0), ("ms", 5.0)),
     ("BM_Shift", "ShiftBuf on fbuf by one art pixel", ("ms", 1.0), ("ms", 5.0)),
+    ("BM_Undo", "one undo or redo of a step over all of fbuf", ("ms", 1.0), ("ms", 5.0)),
     ("BM_SaveAtEnd", "capture, WriteArt at the end, WritePointer", ("ms", 1.0), ("ms", 5.0)),
     ("BM_ExitCheck", "CheckRomSum: checksum and header reads", ("ratio", 2.0), ("ratio", 2.0)),
     ("BM_BitmapImport", "BitmapToBuf, 100 x 100, palette flag", None, None),

@@ -39,25 +39,36 @@ void Snapshot(const FrameBuffer& buf, int mag, std::vector<uint32_t>& out) {
     }
 }
 
-// Puts the step's art pixels into the picture and keeps the picture's.
+// Puts the step's art pixels into the picture and keeps the picture's. A
+// row of blocks is filled along its first buffer row and copied down the
+// others.
 void SwapPixels(HistoryStep& step, FrameBuffer& buf, int mag) {
     if (buf.data == nullptr) return;
-    size_t i = 0;
+    const uint32_t transparent = pixel_words::ColorWord(pcolor);
+    const uint32_t colors = pixel_words::ColorMask();
+    const int64_t firstX = int64_t{step.left} * mag;
+    // Blocks of the row that start inside the buffer.
+    const int64_t shown =
+        std::clamp<int64_t>((buf.width - firstX + mag - 1) / mag, 0, step.columns);
+    const int64_t width = std::min<int64_t>(shown * mag, buf.width - firstX);
     for (int32_t r = 0; r < step.rows; ++r) {
+        uint32_t* held = step.pixels.data() + static_cast<size_t>(r) * step.columns;
         const int64_t y = int64_t{step.top + r} * mag;
         const int64_t height = std::min<int64_t>(mag, buf.height - y);
-        for (int32_t c = 0; c < step.columns; ++c, ++i) {
-            const int64_t x = int64_t{step.left + c} * mag;
-            const uint32_t now = Sample(buf, mag, step.left + c, step.top + r);
-            if (height > 0 && x < buf.width) {
-                const int64_t width = std::min<int64_t>(mag, buf.width - x);
-                for (int64_t k = 0; k < height; ++k) {
-                    pixel_words::FillColor(pixel_words::Row(buf, y + k) + 4 * x, width,
-                                           step.pixels[i]);
-                }
+        int64_t c = 0;
+        if (height > 0) {
+            unsigned char* first = pixel_words::Row(buf, y) + 4 * firstX;
+            for (; c < shown; ++c) {
+                unsigned char* block = first + 4 * c * mag;
+                const uint32_t now = pixel_words::Load(block) & colors;
+                pixel_words::FillColor(block, std::min<int64_t>(mag, width - c * mag), held[c]);
+                held[c] = now;
             }
-            step.pixels[i] = now;
+            for (int64_t k = 1; k < height; ++k) {
+                pixel_words::CopyColors(pixel_words::Row(buf, y + k) + 4 * firstX, first, width);
+            }
         }
+        for (; c < step.columns; ++c) held[c] = transparent;
     }
 }
 
