@@ -203,6 +203,23 @@ uint32_t ThreeColors(int, int y) {
     return y < 3 ? kB : y < 5 ? kC : kA;
 }
 
+// The window's import of a ThreeColors picture with "Import Palette"
+// checked, the question about the ROM answered with `answer`.
+bool ImportThreeColorsWithPalette(const std::string& dir, int answer,
+                                  std::vector<ModalSeen>* seen = nullptr) {
+    std::string path = WritePicture(dir + "\\three.bmp", 20, 10, ThreeColors);
+    auto checkPaletteAndAccept = [](HWND box) {
+        Check(box, IDC_BI_IMPORT_PALETTE);
+        PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    };
+    return RunCommand(MainWindow(), IDC_IMPORT_BITMAP,
+                      {{kDialog, PostClick(IDC_BI_BROWSE), true},
+                       {kBrowse, TypeFileName(path)},
+                       {kDialog, checkPaletteAndAccept, true},
+                       {"Question", PressButton(answer)}},
+                      seen);
+}
+
 Bytes PaletteBytes(const std::vector<int16_t>& slots) {
     Bytes bytes;
     for (int16_t v : slots) {
@@ -215,18 +232,8 @@ Bytes PaletteBytes(const std::vector<int16_t>& slots) {
 TEST_F(BitmapImport, ImportPaletteAsksWhetherToWriteItToTheRom) {
     for (int answer : {IDYES, IDNO}) {
         OpenFixtureRom(dir);
-        std::string path = WritePicture(dir + "\\three.bmp", 20, 10, ThreeColors);
         std::vector<ModalSeen> seen;
-        auto checkPaletteAndAccept = [](HWND box) {
-            Check(box, IDC_BI_IMPORT_PALETTE);
-            PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-        };
-        EXPECT_TRUE(RunCommand(MainWindow(), IDC_IMPORT_BITMAP,
-                               {{kDialog, PostClick(IDC_BI_BROWSE), true},
-                                {kBrowse, TypeFileName(path)},
-                                {kDialog, checkPaletteAndAccept, true},
-                                {"Question", PressButton(answer)}},
-                               &seen));
+        EXPECT_TRUE(ImportThreeColorsWithPalette(dir, answer, &seen));
         ASSERT_EQ(seen.size(), 4u);
         EXPECT_EQ(seen[3].text, "Write palette to actual ROM?");
         EXPECT_EQ(palettes[0].colors[1], kRomA);
@@ -255,16 +262,7 @@ TEST_F(BitmapImport, ImportPaletteAsksWhetherToWriteItToTheRom) {
 TEST_F(BitmapImport, AnImportWithItsPaletteWrittenIsUndoneInTheRomToo) {
     const Bytes before(fbuf.data, fbuf.data + fbuf.width * fbuf.height * 4);
     const Bytes romBefore = ReadBytes(FixtureRomPath());
-    std::string path = WritePicture(dir + "\\three.bmp", 20, 10, ThreeColors);
-    auto checkPaletteAndAccept = [](HWND box) {
-        Check(box, IDC_BI_IMPORT_PALETTE);
-        PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    };
-    ASSERT_TRUE(RunCommand(MainWindow(), IDC_IMPORT_BITMAP,
-                           {{kDialog, PostClick(IDC_BI_BROWSE), true},
-                            {kBrowse, TypeFileName(path)},
-                            {kDialog, checkPaletteAndAccept, true},
-                            {"Question", PressButton(IDYES)}}));
+    ASSERT_TRUE(ImportThreeColorsWithPalette(dir, IDYES));
     const Bytes romImported = ReadBytes(FixtureRomPath());
     ASSERT_NE(romImported, romBefore);
 
