@@ -1,6 +1,8 @@
 #include "edit/art_import.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -31,36 +33,42 @@ std::string Hex(int64_t offset) {
 }
 
 // The picture's size from its header, so the buffer it is drawn into holds
-// all of it; false when the file is no BMP or PNG (its reader then says why).
-bool PictureSize(const std::string& path, int64_t& width, int64_t& height) {
-    std::vector<uint8_t> head;
+// all of it. A file that is no BMP or PNG is left to its reader to refuse,
+// and counts as 1 x 1 here.
+IoResult PictureSize(const std::string& path, int64_t& width, int64_t& height) {
+    width = 1;
+    height = 1;
+    errno = 0;
     FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return false;
-    head.resize(26);
+    if (f == nullptr) return CallFailed(CallError(), "the file could not be opened");
+    std::vector<uint8_t> head(26);
+    errno = 0;
     head.resize(std::fread(head.data(), 1, head.size(), f));
+    const int err = CallError();
+    const bool failed = std::ferror(f) != 0;
     std::fclose(f);
+    if (failed) return CallFailed(err, "the file could not be read");
     if (head.size() >= 24 && head[0] == 0x89 && head[1] == 'P' && head[2] == 'N' &&
         head[3] == 'G') {
         width = GetBE32(&head[16]);
         height = GetBE32(&head[20]);
-        return true;
-    }
-    if (head.size() >= 26 && head[0] == 'B' && head[1] == 'M') {
+    } else if (head.size() >= 26 && head[0] == 'B' && head[1] == 'M') {
         auto le32 = [&](size_t at) {
             return static_cast<int32_t>(head[at] | head[at + 1] << 8 | head[at + 2] << 16 |
                                         static_cast<uint32_t>(head[at + 3]) << 24);
         };
         width = le32(18);
         height = std::abs(static_cast<int64_t>(le32(22)));
-        return true;
     }
-    return false;
+    return {};
 }
 
 // Draws the picture into buf with the editor's import of its kind.
 IoResult DrawPicture(const std::string& path, FrameBuffer& buf, palette& pal, bool takePalette) {
     int64_t width = 1, height = 1;
-    if (PictureSize(path, width, height) && (width > kMaxArtPicture || height > kMaxArtPicture)) {
+    IoResult sized = PictureSize(path, width, height);
+    if (!sized.ok) return sized;
+    if (width > kMaxArtPicture || height > kMaxArtPicture) {
         return Refuse("the picture is " + std::to_string(width) + " x " + std::to_string(height) +
                       " pixels, more than " + std::to_string(kMaxArtPicture) + " each way");
     }
@@ -186,7 +194,13 @@ IoResult PointEntry(RomPartRef ref, int32_t offset) {
     pointer& table = pointers[ref.group];
     table.entries[ref.entry] = offset;
     IoResult written = WritePointer(table, ref.entry);
-    if (!written.ok) return written;
+    // A write told as failed may have reached the file all the same: the
+    // entry is read back and the message says where it points.
+    if (!written.ok) {
+        ReadPointerEntry(table, ref.entry);
+        return Refuse(written.reason + "; " + Who(ref) + " now points at " +
+                      Hex(table.entries[ref.entry]));
+    }
     for (pointer& other : pointers) {
         if (other.address == table.address) other.entries[ref.entry] = offset;
     }
@@ -198,6 +212,10 @@ IoResult StorePicture(const ArtImport& imp, const ImportOptions& options, const 
     palette pal;
     IoResult captured = CaptureArt(imp, pal, options.takePalette, a);
     if (!captured.ok) return Refuse(NameOf(imp.path) + ": " + captured.reason);
+    // The checks were made on the first reading of the picture.
+    if (StoredArtSize(a) != plan.size) {
+        return Refuse(NameOf(imp.path) + ": the picture changed while it was being stored");
+    }
     IoResult r = WriteArt(a, plan.target);
     if (!r.ok) return Refuse("the frame could not be written: " + r.reason);
     for (const RomPartRef& ref : imp.entries) {
