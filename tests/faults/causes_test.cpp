@@ -15,6 +15,7 @@
 
 #include "app/main.h"
 #include "edit/rom_guard.h"
+#include "faults/fault_rom.h"
 #include "faults/stdio_faults.h"
 #include "gfx/framebuffer.h"
 #include "io/export.h"
@@ -29,11 +30,6 @@
 #include "support/rom_builder.h"
 
 namespace {
-
-constexpr size_t kImageSize = 0x3000;
-constexpr int32_t kFrameAt = 0x1000;
-constexpr int32_t kTableAt = 0x0800;
-constexpr int32_t kPaletteAt = 0x0A00;
 
 // How a write fails, as the C library reports it.
 struct Cause {
@@ -60,19 +56,6 @@ struct Writer {
     Writer(const char* n, std::function<IoResult()> w, int at = 1, std::string words = {})
         : name(n), write(std::move(w)), nth(at), before(std::move(words)) {}
 };
-
-// A frame of two spans at kFrameAt, a pointer table naming it at kTableAt.
-RomImage FixtureImage() {
-    RomImage image = MakeRomImage(kImageSize);
-    for (size_t i = 0; i < kImageSize; i++) image.bytes[i] = static_cast<uint8_t>(i * 7 + 3);
-    SetBytes(image, kFrameAt,
-             {0xFF, 0xFC, 0x00, 0x03, 0xFE, 0x00, 0x01, 0x00,  // left -4, right 3, top -2, bottom 1
-              0xFC, 0x00, 0xFE, 0x00, 1,    2,    3,    4,     // -4..0 on row -2
-              0x00, 0x04, 0x01, 0x00, 5,    6,    7,    8,     // 0..4 on row 1
-              0x00, 0x00});
-    SetBE32(image, kTableAt, 0x02000000 + kFrameAt);
-    return image;
-}
 
 class CauseTest : public testing::Test {
 protected:

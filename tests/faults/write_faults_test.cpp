@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/main.h"
+#include "faults/fault_rom.h"
 #include "faults/stdio_faults.h"
 #include "gfx/framebuffer.h"
 #include "io/export.h"
@@ -23,12 +24,6 @@
 #include "support/rom_builder.h"
 
 namespace {
-
-constexpr size_t kImageSize = 0x3000;
-constexpr int32_t kFrameAt = 0x1000;
-constexpr int32_t kTableAt = 0x0800;
-constexpr int32_t kPaletteAt = 0x0A00;
-constexpr int32_t kTypedAt = 0x2000;
 
 const StdioCall kRomCalls[] = {StdioCall::Write, StdioCall::Flush, StdioCall::Seek};
 
@@ -47,24 +42,6 @@ const char* Name(StdioCall call) {
     }
     return "?";
 }
-
-// A ROM whose bytes all differ from their neighbours, with a frame of two
-// spans at kFrameAt, a pointer table at kTableAt and a stale header.
-RomImage FixtureImage() {
-    RomImage image = MakeRomImage(kImageSize);
-    for (size_t i = 0; i < kImageSize; i++) image.bytes[i] = static_cast<uint8_t>(i * 7 + 3);
-    SetBytes(image, kFrameAt,
-             {0xFF, 0xFC, 0x00, 0x03, 0xFE, 0x00, 0x01, 0x00,  // left -4, right 3, top -2, bottom 1
-              0xFC, 0x00, 0xFE, 0x00, 1,    2,    3,    4,     // -4..0 on row -2
-              0x00, 0x04, 0x01, 0x00, 5,    6,    7,    8,     // 0..4 on row 1
-              0x00, 0x00});
-    SetBE32(image, kTableAt, 0x02000000 + kFrameAt);
-    SetBE32(image, kTableAt + 4, 0x02000000 + kFrameAt);
-    return image;
-}
-
-// The fixture's frame as stored: header, two spans of 4 pixels, end mark.
-constexpr int32_t kFrameSize = 8 + 2 * (4 + 4) + 2;
 
 // Bytes [from, to) of the file; to < 0 runs to the end of the file.
 struct Range {

@@ -4,7 +4,6 @@
 // words, whatever msvcrt's own errno for the call was.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "support/files.h"
 #include "win32/faults/fault_window.h"
 #include "win32/faults/msvcrt_faults.h"
+#include "win32/faults/window_test.h"
 
 namespace {
 
@@ -75,36 +75,15 @@ std::vector<Operation> Operations(const std::string& dir) {
     };
 }
 
-class CauseTest : public testing::Test {
-protected:
-    void SetUp() override {
-        dir = MakeTempDir("causes");
-        ASSERT_FALSE(dir.empty());
-        hMain = CreateMain();
-        ASSERT_NE(hMain, nullptr);
-    }
-    void TearDown() override {
-        DisarmFaults();
-        if (hMain && IsWindow(hMain)) CloseMain(hMain, IDNO);
-        // The editor keeps the last ROM open until the program ends.
-        if (ROM) std::fclose(ROM);
-        ROM = nullptr;
-        rom_open = false;
-        if (!dir.empty()) RemoveTree(dir);
-    }
-
-    std::string dir;
-    HWND hMain = nullptr;
-};
+class CauseTest : public WindowTest {};
 
 }  // namespace
 
 TEST_F(CauseTest, TheBoxOfAFailedWriteNamesTheFileAndTheCause) {
-    int roms = 0;
     for (const Operation& op : Operations(dir)) {
         for (const Cause& c : kCauses) {
             SCOPED_TRACE(std::string(op.name) + " on " + c.name);
-            const std::string rom = WriteFixture(dir, ("rom" + std::to_string(++roms)).c_str());
+            const std::string rom = Fresh();
             ASSERT_TRUE(OpenThroughWindow(hMain, rom));
             const FaultCause cause = c.cause;
             const std::vector<ModalSeen> met = op.run(hMain, [cause](HWND) {

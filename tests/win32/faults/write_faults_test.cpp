@@ -16,6 +16,7 @@
 #include "support/pix_fixtures.h"
 #include "win32/faults/fault_window.h"
 #include "win32/faults/msvcrt_faults.h"
+#include "win32/faults/window_test.h"
 #include "win32/soak/frame_reader.h"
 
 namespace {
@@ -62,32 +63,6 @@ void ExpectPaletteWriteOutcome(const Bytes& before, const Bytes& after,
             << "a palette write was reported as done but slot " << s << " is not stored";
     }
 }
-
-class WindowTest : public testing::Test {
-protected:
-    void SetUp() override {
-        dir = MakeTempDir("faults");
-        ASSERT_FALSE(dir.empty());
-        hMain = CreateMain();
-        ASSERT_NE(hMain, nullptr);
-    }
-    void TearDown() override {
-        DisarmFaults();
-        if (hMain && IsWindow(hMain)) CloseMain(hMain, IDNO);
-        // The editor keeps the last ROM open until the program ends.
-        if (ROM) std::fclose(ROM);
-        ROM = nullptr;
-        rom_open = false;
-        if (!dir.empty()) RemoveTree(dir);
-    }
-    std::string Fresh() {
-        return WriteFixture(dir, ("rom" + std::to_string(++files) + ".bin").c_str());
-    }
-
-    std::string dir;
-    HWND hMain = nullptr;
-    int files = 0;
-};
 
 class WriteFaults : public WindowTest, public testing::WithParamInterface<StdioFault> {
 protected:
