@@ -8,6 +8,7 @@
 #include "res/resource.h"
 #include "rom/quillox_palette.h"
 #include "ui/canvas_state.h"
+#include "ui/dlg_common.h"
 #include "ui/dlg_files.h"
 #include "ui/dlg_main.h"
 #include "ui/main_rom.h"
@@ -144,7 +145,7 @@ bool LoadPreview(HWND hDlg, const char* path, std::string& reason) {
 // whether or not it can be previewed: one that cannot is reported and
 // leaves the selector without a picture.
 bool Browse(HWND hDlg) {
-    std::string path = OpenFileBox("Import a Bitmap File", "Bitmap Files\0*.bmp\0All Files\0*.*\0");
+    std::string path = OpenFileBox("Import a Bitmap File", kBitmapFilter);
     if (path.empty() || path.size() >= sizeof bi_filename) return false;
     strcpy(bi_filename, path.c_str());
     std::string reason;
@@ -340,8 +341,7 @@ INT_PTR OnMouseMove(HWND hDlg) {
 // Opening sets the icon and starts with both boxes unchecked; the file
 // field stays empty until a Browse.
 INT_PTR OnInit(HWND hDlg) {
-    HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_QUILLOX));
-    SendMessageA(hDlg, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    SetDialogIcon(hDlg, ICON_SMALL);
     cip = false;
     cipo = false;
     return TRUE;

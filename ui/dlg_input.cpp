@@ -2,13 +2,9 @@
 
 #include "io/hex_entry.h"
 #include "res/resource.h"
+#include "ui/dlg_common.h"
 
 namespace {
-
-void SetSmallIcon(HWND hDlg) {
-    HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_QUILLOX));
-    SendMessageA(hDlg, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
-}
 
 int32_t ReadEntry(HWND hDlg) {
     char entry[10] = {};
@@ -27,7 +23,7 @@ int32_t InputBox(const char* prompt) {
 INT_PTR CALLBACK INPUT_DLG_Func(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_INITDIALOG:
-            SetSmallIcon(hDlg);
+            SetDialogIcon(hDlg, ICON_SMALL);
             SetDlgItemTextA(hDlg, IDC_INPUT_PROMPT, reinterpret_cast<const char*>(lParam));
             return TRUE;
         case WM_COMMAND:

@@ -1,7 +1,7 @@
 #pragma once
-#include <cstdint>
-
 #include <windows.h>
+
+#include <cstdint>
 
 // Modal box that asks for a hexadecimal number: -1 when cancelled or when
 // the entry reads as 0 or as no number.

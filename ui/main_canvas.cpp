@@ -13,16 +13,13 @@
 #include "rom/rom_file.h"
 #include "ui/canvas_state.h"
 #include "ui/canvas_view.h"
+#include "ui/dlg_common.h"
 #include "ui/dlg_main.h"
 #include "ui/main_edit.h"
 #include "ui/main_rom.h"
 #include "ui/main_status.h"
 
 namespace {
-
-HICON LoadProgramIcon() {
-    return LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_QUILLOX));
-}
 
 void FillControl(HWND hDlg, HDC hdc, int id, int16_t romColor) {
     RECT rect;
@@ -148,20 +145,6 @@ void SavePalette(HWND hDlg, palette& pal) {
                   RomPath(), written.reason.c_str());
 }
 
-bool GetDlgItemRect(HWND hDlg, int id, RECT* rect) {
-    HWND item = GetDlgItem(hDlg, id);
-    if (!item || !GetWindowRect(item, rect)) return false;
-    POINT origin = {0, 0};
-    if (!ClientToScreen(hDlg, &origin)) return false;
-    return OffsetRect(rect, -origin.x, -origin.y) != 0;
-}
-
-void InvalidateDlgItem(HWND hDlg, int id) {
-    RECT rect;
-    if (!GetDlgItemRect(hDlg, id, &rect)) return;
-    InvalidateRect(hDlg, &rect, FALSE);
-}
-
 void InvalidateArt(HWND hDlg) {
     InvalidateDlgItem(hDlg, IDC_CANVAS);
     InvalidateDlgItem(hDlg, IDC_PREVIEW);
@@ -178,8 +161,8 @@ void ShowNewFrame(HWND hDlg) {
 }
 
 void InitCanvas(HWND hDlg) {
-    SendMessageA(hDlg, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(LoadProgramIcon()));
-    SendMessageA(hDlg, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(LoadProgramIcon()));
+    SetDialogIcon(hDlg, ICON_SMALL);
+    SetDialogIcon(hDlg, ICON_BIG);
     fbuf.Init(kCanvasWidth, kCanvasHeight, 3);
     showbuf.Init(kCanvasWidth, kCanvasHeight);
     prevbuf.Init(61, 85);

@@ -21,6 +21,8 @@ void ComposeMain(HWND hDlg, HDC hdc);
 // Draws buf unscaled, 2 pixels inside the control's outer top-left corner.
 void BlitBuf(HWND hDlg, HDC hdc, FrameBuffer& buf, int id);
 void PaintColorBoxes(HWND hDlg, HDC hdc);
+// Repaints the canvas and the preview.
+void InvalidateArt(HWND hDlg);
 // Repaints the colour boxes and the current-colour box.
 void InvalidateColorBoxes(HWND hDlg);
 // Writes the palette's slots 1..15 to the ROM; a failure is told the user.

@@ -12,17 +12,10 @@
 #include "ui/dlg_files.h"
 #include "ui/dlg_input.h"
 #include "ui/dlg_main.h"
+#include "ui/main_canvas.h"
 #include "ui/main_edit.h"
 
 namespace {
-
-const char kBitmapFilter[] = "Bitmap Files\0*.bmp\0All Files\0*.*\0";
-const char kTileFilter[] =
-    "Uncompressed Art Files\0*.bin\0Uncompressed Art Files\0*.dat\0All Files\0*.*\0";
-const char kScFilter[] = "SC Files\0*.sc\0All Files\0*.*\0";
-const char kRomFilter[] =
-    "Genesis Roms (binary)\0*.bin\0Genesis Roms (smd)\0*.smd\0Genesis Roms (32x)\0*.32x\0"
-    "All Files\0*.*\0";
 
 // A command's own copy of a chooser's answer; false when nothing (or more
 // than the buffer holds) was chosen.
@@ -34,7 +27,7 @@ bool TakePath(const std::string& chosen, char (&path)[260]) {
 
 void InvalidateFrameAndColors(HWND hDlg) {
     InvalidateArt(hDlg);
-    for (int id = IDC_COLOR_BOX0; id <= IDC_CUR_COLOR; ++id) InvalidateDlgItem(hDlg, id);
+    InvalidateColorBoxes(hDlg);
 }
 
 }  // namespace
@@ -103,7 +96,8 @@ void ImportScCmd(HWND hDlg) {
                   scPath)) {
         return;
     }
-    if (!TakePath(OpenFileBox("Choose the ROM to import pixel data from", kRomFilter), romPath)) {
+    if (!TakePath(OpenFileBox("Choose the ROM to import pixel data from", kScSourceRomFilter),
+                  romPath)) {
         return;
     }
     BeginEdit();

@@ -21,10 +21,6 @@ namespace {
 
 std::string romPath;
 
-constexpr char kRomFilter[] =
-    "Quillox Roms (binary)\0*.bin\0Quillox Roms (smd)\0*.smd\0Quillox Roms (32x)\0*.32x\0"
-    "All Files\0*.*\0";
-
 void AddRow(HWND hDlg, int list, int32_t value) {
     char row[16];
     snprintf(row, sizeof row, "%06X", static_cast<unsigned>(value));
@@ -108,7 +104,7 @@ void UpdatePointers(pointer (&tables)[80], HWND hDlg) {
 // so what is drawn, listed and saved agree. A group row selected before
 // moves to row 0 with it; after the first Open no row is selected.
 void OpenRomCmd(HWND hDlg) {
-    const std::string path = OpenFileBox("Load a Quillox Rom", kRomFilter);
+    const std::string path = OpenFileBox("Load a Quillox Rom", kOpenRomFilter);
     if (path.empty()) return;
     const IoResult opened = OpenRom(path.c_str());
     if (!opened.ok) {

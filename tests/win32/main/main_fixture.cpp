@@ -2,6 +2,7 @@
 
 #include "app/main.h"
 #include "res/resource.h"
+#include "ui/dlg_common.h"
 #include "ui/dlg_main.h"
 #include "ui/main_canvas.h"
 

@@ -1,0 +1,11 @@
+#pragma once
+#include <windows.h>
+
+// Gives a dialog the program's icon at size ICON_SMALL or ICON_BIG.
+void SetDialogIcon(HWND hDlg, WPARAM size);
+
+// A control's outer rectangle in the dialog's client coordinates; false
+// when the control does not exist or its rectangle cannot be read.
+bool GetDlgItemRect(HWND hDlg, int id, RECT* rect);
+// Asks for one control to be repainted (without erasing) at the next paint.
+void InvalidateDlgItem(HWND hDlg, int id);
