@@ -19,6 +19,7 @@ which=${1:-all}
 build=${BENCH_BUILD:-build/bench}
 out=${BENCH_OUT:-$build-results}
 display=${BENCH_DISPLAY:-:94}
+source tools/lib.sh
 flags=(--benchmark_repetitions=9 --benchmark_min_time=0.2
        --benchmark_report_aggregates_only=true --benchmark_format=json)
 read -r -a extra <<<"${BENCH_FLAGS:-}"
@@ -34,7 +35,7 @@ trap cleanup EXIT
 
 echo "bench: native build in $build-native" >&2
 cmake --preset native -B "$build-native" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build-native" -j8 --target quillox-bench quillox-demo-rom >/dev/null
+cmake --build "$build-native" -j"$jobs" --target quillox-bench quillox-demo-rom >/dev/null
 "$build-native/tools/quillox-demo-rom" "$work/demo.bin" >/dev/null
 
 echo "bench: native run" >&2
@@ -44,7 +45,7 @@ wine_json=
 if [ "$which" != native ]; then
     echo "bench: Windows build in $build-windows" >&2
     cmake --preset windows -B "$build-windows" >/dev/null
-    cmake --build "$build-windows" -j8 --target quillox-bench >/dev/null
+    cmake --build "$build-windows" -j"$jobs" --target quillox-bench >/dev/null
     if ! DISPLAY=$display xdpyinfo >/dev/null 2>&1; then
         tools/xvfb.sh start "$display"
         started_x=yes

@@ -9,7 +9,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
-jobs=$(nproc 2>/dev/null || echo 4)
+source tools/lib.sh
 
 bash tools/install-deps.sh
 
@@ -18,14 +18,10 @@ cmake --preset windows >/dev/null
 cmake --build build/windows -j"$jobs" --target quillox-art-editor >/dev/null
 
 mkdir -p demo
-if [ -f tools/demo_rom.cpp ]; then
-    cmake --preset native >/dev/null
-    cmake --build build/native -j"$jobs" --target quillox-demo-rom >/dev/null
-    build/native/tools/quillox-demo-rom demo/quillox-demo.bin
-    echo "start-editor: wrote demo/quillox-demo.bin"
-else
-    echo "start-editor: no demo ROM tool in this checkout; demo/ stays empty"
-fi
+cmake --preset native >/dev/null
+cmake --build build/native -j"$jobs" --target quillox-demo-rom >/dev/null
+build/native/tools/quillox-demo-rom demo/quillox-demo.bin
+echo "start-editor: wrote demo/quillox-demo.bin"
 
 if [ -z "${DISPLAY:-}" ]; then
     export DISPLAY=:89
