@@ -6,6 +6,7 @@ bool rom_open = false;
 
 // Where each of the 80 art groups keeps its pointer table and its palette.
 // Row 16 repeats row 0; rows 41 and 42 are out of order on purpose.
+// clang-format off
 const int32_t pdata[80] = {
     0x0804BC, 0x0914DC, 0x0914E0, 0x0AACCC, 0x0B459C, 0x0D0270, 0x0D58D4, 0x0DFD24,
     0x0F965C, 0x0FDD78, 0x0FDD7C, 0x100078, 0x103C84, 0x1079B4, 0x108FBC, 0x10A6F4,
@@ -31,6 +32,7 @@ const int32_t paldata[80] = {
     0x55F0, 0x55F0, 0x55F0, 0x55F0, 0x55F0, 0x55F0, 0x55F0, 0x55F0,
     0x55F0, 0x55F0, 0x55F0, 0x55F0, 0x55F0, 0x55F0, 0x55F0, 0x55F0,
 };
+// clang-format on
 
 pointer pointers[80];
 palette palettes[80];
