@@ -164,7 +164,7 @@ int Digit(char c) {
 }
 
 bool IsLineEnd(const char* line) {
-    return std::strcmp(line, "\n") == 0 || std::strcmp(line, "\r\n") == 0;
+    return std::strcmp(line, "\n") == 0;
 }
 
 // A data line needs "=", a "," after it and another "," after that, and
@@ -193,13 +193,22 @@ bool ParseScLine(const char* line, bool magenta, ScLine& out) {
     return true;
 }
 
-// Reads the next line, as fgets does; false at the end of the file or on a
-// read error, whose cause goes to failure.
+// Reads the next line (or a piece of a long one) as a text stream gives it
+// on Windows: a CR LF at its end comes back as LF, so a file reads the same
+// everywhere. False at the end of the file or on a read error, whose cause
+// goes to failure.
 bool ReadLine(FILE* f, char* line, int size, IoResult& failure) {
     errno = 0;
-    if (std::fgets(line, size, f) != nullptr) return true;
-    if (std::ferror(f)) failure = CallFailed(CallError(), kNotRead);
-    return false;
+    if (std::fgets(line, size, f) == nullptr) {
+        if (std::ferror(f)) failure = CallFailed(CallError(), kNotRead);
+        return false;
+    }
+    size_t len = std::strlen(line);
+    if (len >= 2 && line[len - 2] == '\r' && line[len - 1] == '\n') {
+        line[len - 2] = '\n';
+        line[len - 1] = '\0';
+    }
+    return true;
 }
 
 // A marker that ends the file without a line end counts as no marker: the

@@ -137,6 +137,33 @@ TEST_F(ScImport, LongLinesAreReadInPiecesOf99Characters) {
     EXPECT_EQ(TileShown(2, 0), Solid("66"));
 }
 
+// A file written with CR LF line ends reads as it does on Windows, where the
+// text stream turns them into LF: a line that is too short without its CR
+// stays too short, an empty line stays empty.
+TEST_F(ScImport, CrLfLineEndsReadAsLf) {
+    const std::string lines =
+        "Made by a tile tool\r\n$Data:\r\n"
+        "Tile = 3, 4, 0\r\n"
+        "\r\n"
+        "Tile = 2, 3, 0x01F4C0\r\n";
+    WriteBytes(scPath, Bytes(lines.begin(), lines.end()));
+    for (int y = 0; y < 206; y++) {
+        for (int x = 0; x < 245; x++) buf.SetPixel(x, y, 0x123456);
+    }
+    ScResult r = ROMArtViaSCToBuf(romPath.c_str(), scPath.c_str(), buf, pal);
+    ASSERT_TRUE(r.ok) << r.reason;
+    EXPECT_EQ(r.linesSkipped, 1) << "\"Tile = 3, 4, 0\" ends before its offset field";
+    EXPECT_EQ(r.tilesDrawn, 1);
+    EXPECT_EQ(buf.GetPixel(3 * 8, 4 * 8), 0x123456) << "no tile at 3, 4";
+    std::vector<std::string> pattern;
+    for (int y = 0; y < 8; y++) {
+        std::string row;
+        for (int x = 0; x < 8; x++) row += "0123456789abcdef"[PatternSlot(x, y)];
+        pattern.push_back(row);
+    }
+    EXPECT_EQ(TileShown(2, 3), pattern);
+}
+
 TEST_F(ScImport, MalformedDataLinesAreSkipped) {
     const char* lines =
         "no mark 1, 2, 0x40\n"
