@@ -39,4 +39,3 @@ int32_t RomFetch(unsigned char* bytes, int32_t n);
 // forgotten first, so only this write is judged, and the cause is that of
 // the first call that failed.
 IoResult RomWriteAt(int32_t pos, const unsigned char* bytes, int32_t n);
-
