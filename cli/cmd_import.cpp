@@ -112,7 +112,7 @@ int RunImport(const Args& args, CliIo& io) {
     }
 
     CommandRom rom(romPath);
-    if (!rom.Open(io)) return kExitFailure;
+    if (!rom.Open(io, true)) return kExitFailure;
     if (folder) {
         int32_t unchanged = 0;
         IoResult r = ChangedPictures(source, imports, unchanged);

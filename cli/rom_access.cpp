@@ -15,9 +15,11 @@ CommandRom::~CommandRom() {
     ROM = nullptr;
 }
 
-bool CommandRom::Open(CliIo& io) {
-    if (OpenRom(path_.c_str())) return true;
-    FailOn(io, path_, "cannot be opened for reading and writing");
+bool CommandRom::Open(CliIo& io, bool forWriting) {
+    const IoResult opened = forWriting ? OpenRom(path_.c_str()) : OpenRomToRead(path_.c_str());
+    if (opened.ok) return true;
+    FailOn(io, path_,
+           (forWriting ? "cannot be opened for reading and writing: " : "") + opened.reason);
     return false;
 }
 

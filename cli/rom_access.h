@@ -13,9 +13,10 @@ public:
     CommandRom(const CommandRom&) = delete;
     CommandRom& operator=(const CommandRom&) = delete;
 
-    // Opens the file and reads its tables; false, with the message on
+    // Opens the file and reads its tables, for reading and writing or (for
+    // the commands that only read) read-only; false, with the message on
     // stderr, when it cannot be opened.
-    bool Open(CliIo& io);
+    bool Open(CliIo& io, bool forWriting = false);
     const std::string& path() const { return path_; }
 
 private:

@@ -8,9 +8,9 @@
 #include "rom/quillox_palette.h"
 #include "rom/quillox_pointer.h"
 
-IoResult OpenRom(const char* path) {
+static IoResult OpenRomAs(const char* path, const char* mode) {
     if (path == nullptr) return Refuse("no file was named");
-    FILE* file = std::fopen(path, "r+b");
+    FILE* file = std::fopen(path, mode);
     if (file == nullptr) return CallFailed(CallError(), "the file could not be opened");
     // Every write was flushed when it was made, so the old stream holds nothing.
     if (ROM != nullptr) std::fclose(ROM);
@@ -23,6 +23,14 @@ IoResult OpenRom(const char* path) {
     for (int i = 0; i < 80; i++) InitPalette(palettes[i], paldata[i]);
     InitArt(curArt, pointers[0].entries[0]);
     return IoResult{};
+}
+
+IoResult OpenRom(const char* path) {
+    return OpenRomAs(path, "r+b");
+}
+
+IoResult OpenRomToRead(const char* path) {
+    return OpenRomAs(path, "rb");
 }
 
 bool RomSeek(int32_t pos) {

@@ -19,6 +19,9 @@ extern const int32_t paldata[80];
 // changes and a ROM opened before stays current; the result holds the
 // open's errno. A ROM opened before is closed once the new one is open.
 IoResult OpenRom(const char* path);
+// The same for a tool that only reads the ROM: the file is opened with
+// "rb", so a read-only file will do, and every write to it fails.
+IoResult OpenRomToRead(const char* path);
 
 // The explicit-seek access to ROM that every reader and writer goes
 // through: rom_pos is the place of the next access, each access starts
