@@ -50,7 +50,8 @@ foreach(dir ${QUILLOX_WIN32_TEST_DIRS})
 endforeach()
 
 # End-to-end: the built program driven from outside with X input.
-add_executable(quillox-e2e-tool tests/e2e/e2e_tool.cpp)
+file(GLOB QUILLOX_E2E_TOOL CONFIGURE_DEPENDS tests/e2e/*.cpp)
+add_executable(quillox-e2e-tool ${QUILLOX_E2E_TOOL})
 target_link_libraries(quillox-e2e-tool PRIVATE quillox_test_kit quillox_core)
 add_test(NAME e2e_editor
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/run-e2e.sh
