@@ -44,10 +44,11 @@ Bytes Scanline(const PngSpec& spec, uint32_t y, uint32_t x0, uint32_t step) {
             }
             acc = (acc << spec.bitDepth) | (v & ((1u << spec.bitDepth) - 1));
             bits += spec.bitDepth;
-            if (bits == 8) {
-                line.push_back(static_cast<uint8_t>(acc));
-                acc = 0;
-                bits = 0;
+            // Depths that are no PNG depth (3, say) straddle bytes.
+            while (bits >= 8) {
+                bits -= 8;
+                line.push_back(static_cast<uint8_t>(acc >> bits));
+                acc &= (1u << bits) - 1;
             }
         }
     }
