@@ -1,8 +1,7 @@
 # The portable core as one static library per layer, each linking the layer
 # below it: rom, gfx, io, edit, cli, then the program-wide definitions of
 # app/main.cpp, which every layer refers to and which refer to nothing.
-# edit and cli exist once their folders hold sources; cli/main.cpp is the
-# command-line tool's entry and stays out of the library.
+# cli/main.cpp is the command-line tool's entry and stays out of the library.
 #
 # quillox_add_core(<name> [OPTIONS <compile options>] [LINK_OPTIONS <...>])
 # defines <name>_rom, <name>_gfx, ... and the interface library <name> that
@@ -16,9 +15,6 @@ function(quillox_add_core name)
   foreach(layer rom gfx io edit cli)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${layer}/*.cpp)
     list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/cli/main.cpp)
-    if(NOT sources)
-      continue()
-    endif()
     add_library(${name}_${layer} STATIC ${sources})
     target_link_libraries(${name}_${layer} PUBLIC ${below})
     if(layer STREQUAL "io")
