@@ -53,12 +53,8 @@ IoResult PictureSize(const std::string& path, int64_t& width, int64_t& height) {
         width = GetBE32(&head[16]);
         height = GetBE32(&head[20]);
     } else if (head.size() >= 26 && head[0] == 'B' && head[1] == 'M') {
-        auto le32 = [&](size_t at) {
-            return static_cast<int32_t>(head[at] | head[at + 1] << 8 | head[at + 2] << 16 |
-                                        static_cast<uint32_t>(head[at + 3]) << 24);
-        };
-        width = le32(18);
-        height = std::abs(static_cast<int64_t>(le32(22)));
+        width = static_cast<int32_t>(GetLE32(&head[18]));
+        height = std::abs(static_cast<int64_t>(static_cast<int32_t>(GetLE32(&head[22]))));
     }
     return {};
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "io/file_draft.h"
+#include "rom/misc_funcs.h"
 
 namespace {
 
@@ -43,10 +44,6 @@ std::vector<unsigned char> TplBytes(const palette& pal) {
         out.push_back(static_cast<unsigned char>(c >> 16));
     }
     return out;
-}
-
-void PutLe(std::vector<unsigned char>& out, size_t at, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; i++) out[at + i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
 int RunningSlot(const palette& pal, int32_t pixel, int previous) {
@@ -98,13 +95,13 @@ IoResult BufToBitmap(const char* path, FrameBuffer& buf) {
     std::vector<unsigned char> out(54 + e.h * stride, 0);
     out[0] = 'B';
     out[1] = 'M';
-    PutLe(out, 2, static_cast<uint32_t>(out.size()), 4);
-    PutLe(out, 10, 54, 4);
-    PutLe(out, 14, 40, 4);
-    PutLe(out, 18, static_cast<uint32_t>(e.w), 4);
-    PutLe(out, 22, static_cast<uint32_t>(e.h), 4);
-    PutLe(out, 26, 1, 2);
-    PutLe(out, 28, 24, 2);
+    PutLE32(&out[2], static_cast<uint32_t>(out.size()));
+    PutLE32(&out[10], 54);
+    PutLE32(&out[14], 40);
+    PutLE32(&out[18], static_cast<uint32_t>(e.w));
+    PutLE32(&out[22], static_cast<uint32_t>(e.h));
+    PutLE16(&out[26], 1);
+    PutLE16(&out[28], 24);
     for (int r = 0; r < e.h; r++) {
         unsigned char* row = out.data() + 54 + r * stride;
         for (int x = 0; x < e.w; x++) {

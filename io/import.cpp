@@ -46,12 +46,6 @@ size_t ReadAt(FILE* f, int64_t offset, unsigned char* out, size_t count, IoResul
     return got;
 }
 
-uint32_t Le(const unsigned char* p, int bytes) {
-    uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; i--) v = (v << 8) | p[i];
-    return v;
-}
-
 struct BmpInfo {
     int64_t dataOffset;
     int64_t width;
@@ -68,14 +62,14 @@ IoResult ReadBmpInfo(FILE* f, BmpInfo& info) {
     if (!r.ok) return FailedWhile(kFileNotRead, r);
     if (got < 2 || h[0] != 'B' || h[1] != 'M') return Refuse<IoResult>("the file is not a bitmap");
     if (got < sizeof h) return Refuse<IoResult>("the file is too short to be a bitmap");
-    uint32_t bits = Le(h + 28, 2);
+    uint32_t bits = GetLE16(h + 28);
     if (bits != 24) {
         return Refuse<IoResult>("only 24-bit bitmaps can be imported; this one has " +
                                 std::to_string(bits) + " bits per pixel");
     }
-    int64_t width = static_cast<int32_t>(Le(h + 18, 4));
-    int64_t height = static_cast<int32_t>(Le(h + 22, 4));
-    info.dataOffset = Le(h + 10, 4);
+    int64_t width = static_cast<int32_t>(GetLE32(h + 18));
+    int64_t height = static_cast<int32_t>(GetLE32(h + 22));
+    info.dataOffset = GetLE32(h + 10);
     // A picture without pixels imports as an empty area: nothing to read.
     if (width <= 0 || height == 0) {
         info.width = info.rows = info.stride = 0;

@@ -8,6 +8,7 @@
 
 #include "io/export.h"
 #include "io/whole_file.h"
+#include "rom/misc_funcs.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ PaletteFileResult DecodeAct(const unsigned char* data, size_t size, std::vector<
     }
     size_t count = kActColors;
     if (size == kActColors * 3 + 4) {
-        count = (data[kActColors * 3] << 8) | data[kActColors * 3 + 1];
+        count = GetBE16(data + kActColors * 3);
         if (count < 1 || count > kActColors) {
             return Refuse<PaletteFileResult>("its colour count " + std::to_string(count) +
                                              " is not one from 1 to 256");
@@ -189,8 +190,7 @@ PaletteFileResult DecodeRomWords(const unsigned char* data, size_t size,
         return Refuse<PaletteFileResult>("the file has " + std::to_string(size) +
                                          " bytes, not a whole number of 16-bit colours");
     }
-    for (size_t i = 0; i < size; i += 2)
-        words.push_back(static_cast<uint16_t>((data[i] << 8) | data[i + 1]));
+    for (size_t i = 0; i < size; i += 2) words.push_back(static_cast<uint16_t>(GetBE16(data + i)));
     return PaletteFileResult{};
 }
 

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "rom/misc_funcs.h"
+
 namespace {
 
 const uint8_t kIpsHeader[5] = {'P', 'A', 'T', 'C', 'H'};
@@ -29,22 +31,17 @@ std::string Hex(uint64_t v) {
     return text;
 }
 
-void PutBE(PatchBytes& out, uint32_t v, int bytes) {
-    for (int i = bytes - 1; i >= 0; i--) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+// The low bytes (2 or 3) of v at the end of out, big-endian.
+void AppendBE(PatchBytes& out, uint32_t v, int bytes) {
+    uint8_t b[4];
+    PutBE32(b, static_cast<int32_t>(v));
+    out.insert(out.end(), b + 4 - bytes, b + 4);
 }
 
-uint32_t GetBE(const uint8_t* b, int bytes) {
-    uint32_t v = 0;
-    for (int i = 0; i < bytes; i++) v = (v << 8) | b[i];
-    return v;
-}
-
-void PutLE32(PatchBytes& out, uint32_t v) {
-    for (int i = 0; i < 4; i++) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-uint32_t GetLE32(const uint8_t* b) {
-    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+void AppendLE32(PatchBytes& out, uint32_t v) {
+    uint8_t b[4];
+    PutLE32(b, v);
+    out.insert(out.end(), b, b + 4);
 }
 
 bool StartsWith(const PatchBytes& bytes, const uint8_t* magic, size_t n) {
@@ -87,14 +84,14 @@ size_t RunLength(const PatchBytes& bytes, size_t at, size_t end, size_t cap) {
 }
 
 void PutIpsRecord(PatchBytes& patch, const PatchBytes& target, size_t at, size_t length, bool run) {
-    PutBE(patch, static_cast<uint32_t>(at), 3);
+    AppendBE(patch, static_cast<uint32_t>(at), 3);
     if (run) {
-        PutBE(patch, 0, 2);
-        PutBE(patch, static_cast<uint32_t>(length), 2);
+        AppendBE(patch, 0, 2);
+        AppendBE(patch, static_cast<uint32_t>(length), 2);
         patch.push_back(target[at]);
         return;
     }
-    PutBE(patch, static_cast<uint32_t>(length), 2);
+    AppendBE(patch, static_cast<uint32_t>(length), 2);
     patch.insert(patch.end(), target.begin() + at, target.begin() + at + length);
 }
 
@@ -143,7 +140,7 @@ IoResult MakeIps(const PatchBytes& source, const PatchBytes& target, PatchBytes&
     patch.assign(kIpsHeader, kIpsHeader + sizeof kIpsHeader);
     for (const Range& r : ranges) PutIpsRange(patch, target, r);
     patch.insert(patch.end(), kIpsEnd, kIpsEnd + sizeof kIpsEnd);
-    if (truncated) PutBE(patch, static_cast<uint32_t>(target.size()), 3);
+    if (truncated) AppendBE(patch, static_cast<uint32_t>(target.size()), 3);
     return {};
 }
 
@@ -157,12 +154,12 @@ IoResult ApplyIps(const PatchBytes& source, const PatchBytes& patch, PatchBytes&
     for (;;) {
         if (n - pos >= 3 && std::memcmp(patch.data() + pos, kIpsEnd, 3) == 0) break;
         if (n - pos < 5) return Refuse("the patch ends inside a record at byte " + Hex(pos));
-        size_t at = GetBE(patch.data() + pos, 3);
-        size_t length = GetBE(patch.data() + pos + 3, 2);
+        size_t at = GetBE24(patch.data() + pos);
+        size_t length = GetBE16(patch.data() + pos + 3);
         pos += 5;
         if (length == 0) {
             if (n - pos < 3) return Refuse("the patch ends inside a record at byte " + Hex(pos));
-            size_t count = GetBE(patch.data() + pos, 2);
+            size_t count = GetBE16(patch.data() + pos);
             uint8_t value = patch[pos + 2];
             pos += 3;
             if (out.size() < at + count) out.resize(at + count, 0);
@@ -176,7 +173,7 @@ IoResult ApplyIps(const PatchBytes& source, const PatchBytes& patch, PatchBytes&
     }
     pos += 3;
     if (n - pos == 3) {
-        size_t size = GetBE(patch.data() + pos, 3);
+        size_t size = GetBE24(patch.data() + pos);
         if (size > out.size()) {
             return Refuse("the patch cuts the file to " + Hex(size) +
                           " bytes, more than it holds (" + Hex(out.size()) + ")");
@@ -279,9 +276,9 @@ IoResult MakeBps(const PatchBytes& source, const PatchBytes& target, PatchBytes&
         copiedFrom = at - 1;
     }
     FlushLiteral(patch, target, literal);
-    PutLE32(patch, Crc32(source.data(), source.size()));
-    PutLE32(patch, Crc32(target.data(), target.size()));
-    PutLE32(patch, Crc32(patch.data(), patch.size()));
+    AppendLE32(patch, Crc32(source.data(), source.size()));
+    AppendLE32(patch, Crc32(target.data(), target.size()));
+    AppendLE32(patch, Crc32(patch.data(), patch.size()));
     return {};
 }
 

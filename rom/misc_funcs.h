@@ -5,9 +5,13 @@
 #include "rom/io_result.h"
 
 // Byte order: every number in the ROM is big-endian, read and written with
-// shifts from bytes in file order.
+// shifts from bytes in file order. IPS patches store 24-bit offsets the same
+// way; BMP headers and BPS checksums are little-endian.
 inline int32_t GetBE16(const unsigned char* b) {
     return (b[0] << 8) | b[1];
+}
+inline int32_t GetBE24(const unsigned char* b) {
+    return (b[0] << 16) | (b[1] << 8) | b[2];
 }
 inline int32_t GetBE32(const unsigned char* b) {
     return static_cast<int32_t>((uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) |
@@ -17,12 +21,31 @@ inline void PutBE16(unsigned char* b, int32_t v) {
     b[0] = static_cast<unsigned char>(v >> 8);
     b[1] = static_cast<unsigned char>(v);
 }
+inline void PutBE24(unsigned char* b, int32_t v) {
+    b[0] = static_cast<unsigned char>(v >> 16);
+    b[1] = static_cast<unsigned char>(v >> 8);
+    b[2] = static_cast<unsigned char>(v);
+}
 inline void PutBE32(unsigned char* b, int32_t v) {
     uint32_t u = static_cast<uint32_t>(v);
     b[0] = static_cast<unsigned char>(u >> 24);
     b[1] = static_cast<unsigned char>(u >> 16);
     b[2] = static_cast<unsigned char>(u >> 8);
     b[3] = static_cast<unsigned char>(u);
+}
+inline uint32_t GetLE16(const unsigned char* b) {
+    return b[0] | (b[1] << 8);
+}
+inline uint32_t GetLE32(const unsigned char* b) {
+    return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+}
+inline void PutLE16(unsigned char* b, uint32_t v) {
+    b[0] = static_cast<unsigned char>(v);
+    b[1] = static_cast<unsigned char>(v >> 8);
+}
+inline void PutLE32(unsigned char* b, uint32_t v) {
+    PutLE16(b, v);
+    PutLE16(b + 2, v >> 16);
 }
 
 // The same for a word whose file bytes were taken into host order as they

@@ -41,6 +41,38 @@ TEST(ByteOrder, ThirtyTwoBitWordsReverseAllFourBytes) {
     EXPECT_EQ(jntohl(static_cast<int32_t>(0xFFFFFF80)), static_cast<int32_t>(0x80FFFFFF));
 }
 
+// The shift helpers against bytes written out by hand: the ROM's and IPS
+// big-endian numbers, the little-endian ones of BMP headers and BPS.
+TEST(ByteOrder, ShiftHelpersReadAndWriteBytesInFileOrder) {
+    const uint8_t bytes[4] = {0x81, 0x02, 0xF3, 0x04};
+    EXPECT_EQ(GetBE16(bytes), 0x8102);
+    EXPECT_EQ(GetBE24(bytes), 0x8102F3);
+    EXPECT_EQ(GetBE32(bytes), static_cast<int32_t>(0x8102F304));
+    EXPECT_EQ(GetLE16(bytes), 0x0281u);
+    EXPECT_EQ(GetLE32(bytes), 0x04F30281u);
+
+    struct Case {
+        const char* name;
+        void (*put)(uint8_t*);
+        std::vector<uint8_t> want;
+    };
+    const Case cases[] = {
+        {"PutBE16", [](uint8_t* b) { PutBE16(b, 0x8102); }, {0x81, 0x02, 0xEE, 0xEE}},
+        {"PutBE24", [](uint8_t* b) { PutBE24(b, 0x7F8102F3); }, {0x81, 0x02, 0xF3, 0xEE}},
+        {"PutBE32",
+         [](uint8_t* b) { PutBE32(b, static_cast<int32_t>(0x8102F304)); },
+         {0x81, 0x02, 0xF3, 0x04}},
+        {"PutLE16", [](uint8_t* b) { PutLE16(b, 0x7F0281); }, {0x81, 0x02, 0xEE, 0xEE}},
+        {"PutLE32", [](uint8_t* b) { PutLE32(b, 0x04F30281); }, {0x81, 0x02, 0xF3, 0x04}},
+    };
+    for (const Case& c : cases) {
+        uint8_t out[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+        c.put(out);
+        EXPECT_EQ(std::vector<uint8_t>(out, out + 4), c.want)
+            << c.name << " writes only its own bytes, the high ones dropped";
+    }
+}
+
 using LengthTest = RomTest;
 
 TEST_F(LengthTest, LofGivesTheLengthAndLeavesTheStreamAtRomPos) {
