@@ -4,8 +4,9 @@
 #include "edit/history.h"
 
 // The undo history of the frame in the editor: fbuf and the selected
-// group's palette. Every change the user can undo is made between
-// BeginEdit and EndEdit; another frame, group or ROM forgets it.
+// group's palette. Every change the user can undo (a stroke, a shift, an
+// import, a colour, a paste) is made between BeginEdit and EndEdit, which
+// make it one step; another frame, group or ROM forgets it.
 extern History history;
 
 // Remembers fbuf and the palette before a change.

@@ -102,6 +102,22 @@ TEST_F(UndoStroke, AStrokeThatLeavesTheCanvasEndsItsStepThere) {
     EXPECT_EQ(Block(10, 10), pcolor);
 }
 
+// Ctrl+Z with the button still held takes back the stroke so far and ends
+// it: moving on paints nothing until the next press.
+TEST_F(UndoStroke, UndoWithTheButtonHeldEndsTheStroke) {
+    Command(IDC_COLOR_BOX0 + 7, STN_CLICKED);
+    CursorOnCanvas(31, 31);
+    SendMessageA(hMain, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    Command(IDM_UNDO, 1);
+    EXPECT_EQ(Block(10, 10), pcolor);
+    CursorOnCanvas(3 * 12 + 1, 31);
+    SendMessageA(hMain, WM_MOUSEMOVE, MK_LBUTTON, 0);
+    SendMessageA(hMain, WM_LBUTTONUP, 0, 0);
+    EXPECT_EQ(Block(12, 10), pcolor);
+    EXPECT_TRUE(Grayed(hMain, IDM_UNDO));
+    EXPECT_FALSE(Grayed(hMain, IDM_REDO));
+}
+
 TEST_F(Undo, AShiftIsOneStep) {
     const std::vector<unsigned char> before = Pixels();
     Command(IDM_SHIFT_RIGHT);
