@@ -155,6 +155,28 @@ TEST(IpsApply, HandBuiltRecords) {
     EXPECT_EQ(out, Cat({Text("aXYderrrr"), {0x00, 'z'}}));
 }
 
+TEST(IpsApply, NoRecordCanStartAtTheEndMarkOffset) {
+    B source(kIpsEofOffset + 4, 0);
+    B out = Text("untouched");
+    // A writer that does not know the rule: its record's offset reads as "EOF".
+    B naive = Cat({Text("PATCH"), {0x45, 0x4F, 0x46, 0x00, 0x01, 0x11}, Text("EOF")});
+    IoResult r = ApplyIps(source, naive, out);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.reason.find("behind its end mark"), std::string::npos) << r.reason;
+    EXPECT_EQ(out, Text("untouched"));
+    // Written from the byte before, the record reaches over that offset.
+    B over = Cat({Text("PATCH"), {0x45, 0x4F, 0x45, 0x00, 0x02, 0x00, 0x11}, Text("EOF")});
+    ASSERT_TRUE(ApplyIps(source, over, out).ok);
+    ASSERT_EQ(out.size(), source.size());
+    EXPECT_EQ(out[kIpsEofOffset - 1], 0x00);
+    EXPECT_EQ(out[kIpsEofOffset], 0x11);
+    // An RLE record there too.
+    B run = Cat({Text("PATCH"), {0x45, 0x4F, 0x45, 0x00, 0x00, 0x00, 0x03, 0x22}, Text("EOF")});
+    ASSERT_TRUE(ApplyIps(source, run, out).ok);
+    EXPECT_EQ(B(out.begin() + kIpsEofOffset - 1, out.begin() + kIpsEofOffset + 3),
+              (B{0x22, 0x22, 0x22, 0x00}));
+}
+
 TEST(IpsApply, TruncationAndItsLimits) {
     B source = Text("0123456789");
     B out;
