@@ -1,7 +1,6 @@
 #include "edit/rom_verify.h"
 
 #include <cstdint>
-#include <memory>
 #include <set>
 
 #include "edit/placement.h"
@@ -41,13 +40,12 @@ void CheckTables(int64_t length, std::vector<std::string>& problems) {
 
 // Whether the bytes at offset read as a frame that ends with its end mark
 // inside the file and within the record's spans.
-std::string FrameReadProblem(int32_t offset, int64_t length, art& frame) {
+std::string FrameReadProblem(int32_t offset, int64_t length) {
     if (offset <= 0 || offset + 8 > length) return "lies outside the file";
-    InitArt(frame, offset);
-    unsigned char mark[2] = {1, 1};
-    bool marked = RomSeek(rom_pos) && RomRead(mark, 2) == 2 && mark[0] == 0 && mark[1] == 0;
-    if (marked) return "";
-    if (frame.lastSpan == kMaxSpans - 1 && rom_pos + 2 <= length) {
+    ArtEnding ending = ArtEnding::kFileEnd;
+    ReadArtLength(offset, &ending);
+    if (ending == ArtEnding::kEndMark) return "";
+    if (ending == ArtEnding::kSpanLimit && rom_pos + 2 <= length) {
         return "has more than " + std::to_string(kMaxSpans) + " spans";
     }
     return "runs past the end of the file without its end mark";
@@ -55,13 +53,12 @@ std::string FrameReadProblem(int32_t offset, int64_t length, art& frame) {
 
 void CheckFrames(int64_t length, std::vector<std::string>& problems) {
     std::set<int32_t> seen;
-    std::unique_ptr<art> frame(new art);
     for (int32_t g = 0; g < 80; g++) {
         int32_t rows = ListedEntryCount(pointers[g]);
         for (int32_t e = 0; e < rows; e++) {
             int32_t at = pointers[g].entries[e];
             if (!seen.insert(at).second) continue;
-            std::string problem = FrameReadProblem(at, length, *frame);
+            std::string problem = FrameReadProblem(at, length);
             if (problem.empty()) continue;
             problems.push_back("Frame " + std::to_string(e) + " of group " + std::to_string(g) +
                                " at " + OffsetText(static_cast<uint32_t>(at)) + " " + problem);

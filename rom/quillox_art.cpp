@@ -128,26 +128,26 @@ void InitArt(art& a, int32_t offset) {
 
 // Walks the frame at rom_pos by ReadFrame's rules without keeping it: the
 // header, the spans and the end mark behind them.
-static void SkipFrame(FrameWindow& w) {
+static ArtEnding SkipFrame(FrameWindow& w) {
     const unsigned char* bytes;
-    if (Take(w, 8, bytes) < 8) return;
+    if (Take(w, 8, bytes) < 8) return ArtEnding::kFileEnd;
     for (int s = 0; s < kMaxSpans; s++) {
-        if (Take(w, 4, bytes) < 4) return;
+        if (Take(w, 4, bytes) < 4) return ArtEnding::kFileEnd;
         int32_t count = CoordByte(bytes[1]) - CoordByte(bytes[0]);
-        if (count > 0 && Take(w, count, bytes) < count) return;
-        if (AtEndMark(w)) {
-            Take(w, 2, bytes);
-            return;
-        }
+        if (count > 0 && Take(w, count, bytes) < count) return ArtEnding::kFileEnd;
+        if (AtEndMark(w)) return Take(w, 2, bytes) == 2 ? ArtEnding::kEndMark : ArtEnding::kFileEnd;
     }
+    return ArtEnding::kSpanLimit;
 }
 
-int32_t ReadArtLength(int32_t offset) {
+int32_t ReadArtLength(int32_t offset, ArtEnding* ending) {
+    if (ending != nullptr) *ending = ArtEnding::kFileEnd;
     if (!RomSeek(offset)) return 0;
     FrameWindow w;
     w.start = rom_pos;
     w.length = RomFetch(w.bytes, kWindowBytes);
-    SkipFrame(w);
+    const ArtEnding how = SkipFrame(w);
+    if (ending != nullptr) *ending = how;
     int32_t length = rom_pos - offset;
     RomSeek(rom_pos);
     return length;

@@ -32,9 +32,14 @@ constexpr int32_t kMaxSpanPixels = 500;
 // the file ends, so a damaged frame never overruns the record.
 void InitArt(art& a, int32_t offset);
 
+// How InitArt's reading of a frame ends: at its end mark, where the file
+// ends (or a read fails) first, or after 500 spans without an end mark.
+enum class ArtEnding { kEndMark, kFileEnd, kSpanLimit };
+
 // Bytes the frame at offset takes in the file as InitArt reads it: header,
-// spans and the end mark, less where the file ends first.
-int32_t ReadArtLength(int32_t offset);
+// spans and the end mark, less where the file ends first; ending (when
+// given) says which.
+int32_t ReadArtLength(int32_t offset, ArtEnding* ending = nullptr);
 
 // Why a could not be stored faithfully by WriteArt (a short sentence for
 // the user), or nullptr when it can.
