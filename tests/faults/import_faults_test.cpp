@@ -13,7 +13,7 @@
 #include "faults/stdio_faults.h"
 #include "rom/rom_file.h"
 #include "support/byte_order.h"
-#include "support/pix_fixtures.h"
+#include "support/files.h"
 #include "support/png_builder.h"
 
 namespace {
@@ -56,7 +56,9 @@ TEST_F(ImportFaultTest, AFailedImportLeavesTheRomAsItWas) {
     for (StdioCall call : calls) {
         for (int nth = 1; nth < 1000; nth++) {
             SCOPED_TRACE(std::to_string(static_cast<int>(call)) + " #" + std::to_string(nth));
-            const std::string dir = ScratchDir();
+            // Removed again after each call: every one holds a ROM and its backup.
+            const TempDir scratch("import-fault");
+            const std::string dir = scratch.path + "/";
             WriteBytes(dir + "rom.bin", rom);
             WriteBytes(dir + "p.png", Picture());
             ASSERT_TRUE(OpenRom((dir + "rom.bin").c_str()));
