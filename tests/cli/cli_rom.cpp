@@ -2,21 +2,9 @@
 
 namespace {
 
-// The table offsets of the 80 groups, as the editor knows them.
-const int32_t kTables[80] = {
-    0x0804BC, 0x0914DC, 0x0914E0, 0x0AACCC, 0x0B459C, 0x0D0270, 0x0D58D4, 0x0DFD24, 0x0F965C,
-    0x0FDD78, 0x0FDD7C, 0x100078, 0x103C84, 0x1079B4, 0x108FBC, 0x10A6F4, 0x0804BC, 0x10DFAC,
-    0x10FC0C, 0x1113A0, 0x115424, 0x117B04, 0x118298, 0x118EF4, 0x119D00, 0x1212A0, 0x1245DC,
-    0x1287C4, 0x128FD8, 0x12B334, 0x12BBF4, 0x12E8EC, 0x130194, 0x130B38, 0x131228, 0x136F28,
-    0x13E250, 0x1409E0, 0x14BAD0, 0x15540C, 0x158810, 0x16FC58, 0x16A598, 0x179104, 0x17C344,
-    0x181E18, 0x186B30, 0x18AACC, 0x192E40, 0x1A6D0C, 0x1B1664, 0x1B3AAC, 0x1B9C5C, 0x1BA240,
-    0x1BA4D8, 0x1BB8A4, 0x1CE0B8, 0x1CF7F8, 0x1D4C74, 0x1E12FC, 0x1E7B1C, 0x1E8E60, 0x1E9B28,
-    0x1EBF38, 0x1F576C, 0x2034B4, 0x206E2C, 0x209F40, 0x20E234, 0x20FE38, 0x213314, 0x214C3C,
-    0x2181F4, 0x21A0F0, 0x22071C, 0x229210, 0x2375CC, 0x23846C, 0x23B2EC, 0x23CD7C,
-};
 const int32_t kPalettes[8] = {0x55F0, 0x5614, 0x5632, 0x5650, 0x5672, 0x5694, 0x56B2, 0x56D0};
 
-void PutTable(RomImage& image, int32_t at, const std::vector<int32_t>& offsets) {
+void PutTable(RomImage& image, size_t at, const std::vector<int32_t>& offsets) {
     size_t k = 0;
     for (; k < offsets.size(); k++) SetBE32(image, at + 4 * k, 0x02000000u + offsets[k]);
     SetBE32(image, at + 4 * k, 0xFF000000u);
@@ -82,17 +70,17 @@ CliRom MakeCliRom() {
     SetBytes(im, rom.frameAt[1], dot);
     for (int g = 0; g < 80; g++) {
         if (g == 0 || g == 16) {
-            PutTable(im, kTables[g], {rom.frameAt[0], rom.frameAt[0]});
+            PutTable(im, kGroupTables[g], {rom.frameAt[0], rom.frameAt[0]});
         } else if (g == 5) {
-            PutTable(im, kTables[g], {rom.frameAt[0], rom.frameAt[1]});
+            PutTable(im, kGroupTables[g], {rom.frameAt[0], rom.frameAt[1]});
         } else if (g != 2 && g != 10) {
-            PutTable(im, kTables[g], {rom.frameAt[1]});
+            PutTable(im, kGroupTables[g], {rom.frameAt[1]});
         }
     }
     // Groups 1 and 2, 9 and 10 have tables 4 bytes apart: the second one's
     // words follow the first one's only word.
-    PutTable(im, kTables[2], {rom.frameAt[1]});
-    PutTable(im, kTables[10], {rom.frameAt[1]});
+    PutTable(im, kGroupTables[2], {rom.frameAt[1]});
+    PutTable(im, kGroupTables[10], {rom.frameAt[1]});
     FixHeaderSums(im);
     return rom;
 }

@@ -23,5 +23,10 @@ void SetBytes(RomImage& image, size_t at, const std::vector<uint8_t>& bytes);
 void SetBE16(RomImage& image, size_t at, uint16_t value);
 void SetBE32(RomImage& image, size_t at, uint32_t value);
 
+// The pointer table offsets of the 80 art groups, as the editor knows them,
+// written out here so that fixtures do not take them from the code under
+// test. Group 16 shares group 0's table.
+extern const uint32_t kGroupTables[80];
+
 // Writes the image to file.path, replacing what was there.
 void WriteRomImage(const RomImage& image, const TempFile& file);
