@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main.h"
+#include "support/program_state.h"
 
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -16,6 +17,21 @@ const std::vector<int16_t> kTestSlots = {0x001F, 0x03E0, 0x7C00, 0x7FFF, 0x0210,
                                          0x4010, 0x0C63, 0x1084, 0x14A5, 0x18C6,
                                          0x2108, 0x294A, 0x318C, 0x39CE, 0x4210};
 
+namespace {
+
+std::vector<std::string> scratchDirs;
+
+// A test's scratch folders go with it: some hold ROM images of megabytes,
+// and the fault tests make hundreds of them.
+const bool kScratchDirsGo = KeepAroundEachTest([] {
+    return std::function<void()>([] {
+        for (const std::string& dir : scratchDirs) RemoveTree(dir);
+        scratchDirs.clear();
+    });
+});
+
+}  // namespace
+
 std::string ScratchDir() {
     const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
     std::string name = info != nullptr ? std::string(info->test_suite_name()) + "." + info->name()
@@ -23,7 +39,9 @@ std::string ScratchDir() {
     for (char& c : name) {
         if (c == '/') c = '_';
     }
-    return MakeTempDir(name) + "/";
+    const std::string dir = MakeTempDir(name);
+    if (!dir.empty()) scratchDirs.push_back(dir);
+    return dir + "/";
 }
 
 palette MakePalette(const std::vector<int16_t>& slots) {

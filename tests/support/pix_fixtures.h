@@ -13,8 +13,8 @@
 #include "support/byte_order.h"
 #include "support/files.h"
 
-// A fresh, empty folder named after the running test; the path ends in a
-// separator.
+// A fresh, empty folder named after the running test, removed with all in
+// it when the test ends; the path ends in a separator.
 std::string ScratchDir();
 
 // Fifteen distinct ROM colours for slots 1..15.
