@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end: drives the built editor from outside, as a user does, with X
 # input on $DISPLAY: Ctrl+O and the Open dialog, a click in the group list,
-# a colour, a stroke on the canvas, a click beside it and Ctrl+Z, Alt+S and
-# Yes, a screenshot; Alt+B and the Save box (the exported bitmap is
+# a colour, a stroke on the canvas, a click beside it and Ctrl+Z, the wheel
+# down and up over the canvas, Alt+S and Yes, a screenshot; Alt+B and the Save box (the exported bitmap is
 # checked), then the bitmap changed as a paint program would, Shift+B,
 # "Import Palette", Browse and the Open box, OK and Yes to writing the
 # palette, a screenshot, Alt+S and Yes; Alt+F5 and Yes. Then checks the
@@ -183,6 +183,17 @@ keys_to "Quillox Art Editor"
 xdotool key ctrl+z
 # shellcheck disable=SC2046
 wait_pixel $(at slipblock) "$(awk '$1 == "slipwas" { print $2 }' "$work/where")"
+# A notch of the wheel over the canvas scrolls it 8 art pixels down, past
+# the frame, whichever control has the focus; a notch back shows the stroke.
+# shellcheck disable=SC2046
+xdotool mousemove $(at slip) click 5
+# shellcheck disable=SC2046
+wait_pixel $(at block0) C8C8C8
+xdotool click 4
+# shellcheck disable=SC2046
+wait_pixel $(at block0) "$ink"
+# shellcheck disable=SC2046
+xdotool mousemove $(at status)
 sleep 0.3
 
 save_at_end

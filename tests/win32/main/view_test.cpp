@@ -145,26 +145,36 @@ TEST_F(View, UndoBringsBackAPixelPaintedAtAnOffset) {
     EXPECT_EQ(uint32_t(fbuf.GetPixel(3 * 2, 3 * 9)), pcolor);
 }
 
-// In the message loop a wheel turned over the canvas reaches the main
-// window even while a list has the focus; elsewhere it stays with the list.
-TEST_F(View, AWheelOverTheCanvasGoesToTheMainWindow) {
+// The program's message loop, for the messages waiting now.
+void RunLoopOnce(HWND hMain) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        RouteWheelToCanvas(hMain, msg);
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+// The platform gives a wheel message to the control with the focus. In the
+// message loop one turned over the canvas reaches the main window even
+// while the group list has the focus; elsewhere it stays with the list.
+TEST_F(View, AWheelOverTheCanvasScrollsItWhileAListHasTheFocus) {
+    CursorOnCanvas(400, 400);
     RECT canvas;
     GetWindowRect(GetDlgItem(hMain, IDC_CANVAS), &canvas);
     HWND list = GetDlgItem(hMain, IDC_GROUP_LIST);
-    MSG msg = {};
-    msg.hwnd = list;
-    msg.message = WM_MOUSEWHEEL;
-    msg.lParam = MAKELPARAM(canvas.left + 10, canvas.top + 10);
-    RouteWheelToCanvas(hMain, msg);
-    EXPECT_EQ(msg.hwnd, hMain);
-    msg.hwnd = list;
-    msg.lParam = MAKELPARAM(canvas.left - 10, canvas.top + 10);
-    RouteWheelToCanvas(hMain, msg);
-    EXPECT_EQ(msg.hwnd, list);
-    msg.message = WM_MOUSEMOVE;
-    msg.lParam = MAKELPARAM(canvas.left + 10, canvas.top + 10);
-    RouteWheelToCanvas(hMain, msg);
-    EXPECT_EQ(msg.hwnd, list);
+    SetFocus(list);
+    const LPARAM overCanvas = MAKELPARAM(canvas.left + 10, canvas.top + 10);
+    PostMessageA(list, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(short(-WHEEL_DELTA))), overCanvas);
+    RunLoopOnce(hMain);
+    EXPECT_EQ(viewy, 8);
+    EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 0);
+
+    const LPARAM overList = MAKELPARAM(canvas.left - 10, canvas.top + 10);
+    PostMessageA(list, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(short(-WHEEL_DELTA))), overList);
+    RunLoopOnce(hMain);
+    EXPECT_EQ(viewy, 8);
+    EXPECT_GT(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 0);
 }
 
 }  // namespace
