@@ -157,12 +157,14 @@ void GridToBuf(FrameBuffer& buf, long color) {
 
 namespace {
 
-// Per column of a gridded row, the colour bytes a copy keeps from the
-// source: none on a grid line, where the grid's colour goes instead. The
-// row is so copied without a test per pixel.
-std::vector<uint32_t> MakeGridColumns(int64_t width, int64_t step) {
-    std::vector<uint32_t> keep(static_cast<size_t>(width), pixel_words::ColorMask());
-    for (int64_t x = 0; x < width; x += step) keep[static_cast<size_t>(x)] = 0;
+// Per column of a gridded row from left to right, the colour bytes a copy
+// keeps from the source: none on a grid line, where the grid's colour goes
+// instead. The row is so copied without a test per pixel.
+std::vector<uint32_t> MakeGridColumns(int64_t left, int64_t right, int64_t step) {
+    std::vector<uint32_t> keep(static_cast<size_t>(right - left), pixel_words::ColorMask());
+    for (int64_t x = (left + step - 1) / step * step; x < right; x += step) {
+        keep[static_cast<size_t>(x - left)] = 0;
+    }
     return keep;
 }
 
@@ -190,40 +192,41 @@ QUILLOX_KERNEL void CopyGriddedRow(unsigned char* __restrict to,
 }
 
 // Grid rows are filled; the other rows are copied through the grid's
-// columns, which go on where the source ends.
+// columns, which go on where the source ends. Only the part is touched.
 QUILLOX_KERNEL void CopyGridRows(FrameBuffer& source, int64_t left, int64_t top,
-                                 FrameBuffer& target, uint32_t word) {
+                                 FrameBuffer& target, uint32_t word, PixelRect part) {
     const int64_t step = artMag;
-    const int64_t tw = target.width;
-    const int64_t w = std::max<int64_t>(0, std::min<int64_t>(source.width - left, tw));
+    const int64_t copied = std::min<int64_t>(source.width - left, part.right);
     const int64_t h = std::min<int64_t>(source.height - top, target.height);
-    const std::vector<uint32_t> keep = MakeGridColumns(tw, step);
+    const std::vector<uint32_t> keep = MakeGridColumns(part.left, part.right, step);
     const uint32_t spare = pixel_words::SpareMask();
-    for (int64_t y = 0; y < target.height; y++) {
+    for (int64_t y = part.top; y < part.bottom; y++) {
         unsigned char* row = pixel_words::Row(target, y);
         if (y % step == 0) {
-            pixel_words::FillColor(row, tw, word);
+            pixel_words::FillColor(row + 4 * part.left, part.right - part.left, word);
             continue;
         }
-        int64_t x = 0;
-        if (y < h) {
-            CopyGriddedRow(row, pixel_words::Row(source, y + top) + 4 * left, w, keep.data(), word);
-            x = (w + step - 1) / step * step;
+        int64_t x = part.left;
+        if (y < h && copied > part.left) {
+            CopyGriddedRow(row + 4 * part.left,
+                           pixel_words::Row(source, y + top) + 4 * (left + part.left),
+                           copied - part.left, keep.data(), word);
+            x = copied;
         }
-        for (; x < tw; x += step) {
+        for (x = (x + step - 1) / step * step; x < part.right; x += step) {
             pixel_words::Store(row + 4 * x, (pixel_words::Load(row + 4 * x) & spare) | word);
         }
     }
 }
 
 void CopyGridRowsPlain(FrameBuffer& source, int64_t left, int64_t top, FrameBuffer& target,
-                       uint32_t word) {
-    CopyGridRows(source, left, top, target, word);
+                       uint32_t word, PixelRect part) {
+    CopyGridRows(source, left, top, target, word, part);
 }
 
 QUILLOX_WIDE void CopyGridRowsWide(FrameBuffer& source, int64_t left, int64_t top,
-                                   FrameBuffer& target, uint32_t word) {
-    CopyGridRows(source, left, top, target, word);
+                                   FrameBuffer& target, uint32_t word, PixelRect part) {
+    CopyGridRows(source, left, top, target, word, part);
 }
 
 }  // namespace
@@ -234,15 +237,21 @@ void CopyGridBuf(FrameBuffer& source, FrameBuffer& target, long color) {
 
 void CopyGridBufAt(FrameBuffer& source, int64_t left, int64_t top, FrameBuffer& target,
                    long color) {
-    if (left < 0 || top < 0) return;
-    if (artMag <= 2 || target.data == nullptr) {
-        CopyBufAt(source, left, top, target);
+    CopyGridBufPart(source, left, top, target, color, WholeOf(target));
+}
+
+void CopyGridBufPart(FrameBuffer& source, int64_t left, int64_t top, FrameBuffer& target,
+                     long color, PixelRect part) {
+    if (artMag <= 2) {
+        CopyBufPart(source, left, top, target, part);
         return;
     }
+    part = ClipToBuf(part, target);
+    if (left < 0 || top < 0 || IsEmpty(part)) return;
     const uint32_t word = pixel_words::ColorWord(static_cast<uint32_t>(color));
     if (ActiveVectorPath() == VectorPath::Wide) {
-        CopyGridRowsWide(source, left, top, target, word);
+        CopyGridRowsWide(source, left, top, target, word, part);
         return;
     }
-    CopyGridRowsPlain(source, left, top, target, word);
+    CopyGridRowsPlain(source, left, top, target, word, part);
 }

@@ -36,3 +36,6 @@ void CopyGridBuf(FrameBuffer& source, FrameBuffer& target, long color);
 // The same from source's pixel (left, top) on, a multiple of artMag in
 // both, so the grid lines still fall on the edges of the art pixels.
 void CopyGridBufAt(FrameBuffer& source, int64_t left, int64_t top, FrameBuffer& target, long color);
+// CopyGridBufAt for the target pixels inside part only.
+void CopyGridBufPart(FrameBuffer& source, int64_t left, int64_t top, FrameBuffer& target,
+                     long color, PixelRect part);

@@ -73,62 +73,100 @@ void FrameBuffer::Delete() {
 
 namespace {
 
-QUILLOX_KERNEL void CopyOverlap(FrameBuffer& source, int64_t left, int64_t top,
-                                FrameBuffer& target) {
-    const int64_t w = std::max<int64_t>(0, std::min<int64_t>(source.width - left, target.width));
-    const int64_t h = std::min<int64_t>(source.height - top, target.height);
+QUILLOX_KERNEL void CopyOverlap(FrameBuffer& source, int64_t left, int64_t top, FrameBuffer& target,
+                                PixelRect part) {
+    const int64_t right = std::min<int64_t>(source.width - left, part.right);
+    const int64_t bottom = std::min<int64_t>(source.height - top, part.bottom);
     // Colour bytes only: the spare byte is never written by a copy.
-    for (int64_t y = 0; y < h; y++) {
-        pixel_words::CopyColors(Row(target, y), Row(source, y + top) + 4 * left, w);
+    for (int64_t y = part.top; y < bottom; y++) {
+        pixel_words::CopyColors(Row(target, y) + 4 * part.left,
+                                Row(source, y + top) + 4 * (left + part.left), right - part.left);
     }
 }
 
-void CopyOverlapPlain(FrameBuffer& source, int64_t left, int64_t top, FrameBuffer& target) {
-    CopyOverlap(source, left, top, target);
+void CopyOverlapPlain(FrameBuffer& source, int64_t left, int64_t top, FrameBuffer& target,
+                      PixelRect part) {
+    CopyOverlap(source, left, top, target, part);
 }
 
 QUILLOX_WIDE void CopyOverlapWide(FrameBuffer& source, int64_t left, int64_t top,
-                                  FrameBuffer& target) {
-    CopyOverlap(source, left, top, target);
+                                  FrameBuffer& target, PixelRect part) {
+    CopyOverlap(source, left, top, target, part);
 }
 
 // Shrinks to 1:1, the paint pipeline's preview: one sample per target pixel.
-QUILLOX_KERNEL void SampleBuf(FrameBuffer& source, int64_t a, FrameBuffer& target) {
+QUILLOX_KERNEL void SampleBuf(FrameBuffer& source, int64_t a, FrameBuffer& target, PixelRect part) {
     const uint32_t spare = pixel_words::SpareMask();
     const uint32_t colors = pixel_words::ColorMask();
-    const int64_t columns = std::min<int64_t>((source.width + a - 1) / a, target.width);
-    const int64_t rows = std::min<int64_t>((source.height + a - 1) / a, target.height);
-    for (int64_t i = 0; i < rows; i++) {
+    const int64_t right = std::min<int64_t>((source.width + a - 1) / a, part.right);
+    const int64_t bottom = std::min<int64_t>((source.height + a - 1) / a, part.bottom);
+    for (int64_t i = part.top; i < bottom; i++) {
         const unsigned char* from = Row(source, i * a);
         unsigned char* to = Row(target, i);
-        for (int64_t j = 0; j < columns; j++) {
+        for (int64_t j = part.left; j < right; j++) {
             const uint32_t v = pixel_words::Load(from + 4 * j * a) & colors;
             pixel_words::Store(to + 4 * j, (pixel_words::Load(to + 4 * j) & spare) | v);
         }
     }
 }
 
-void SampleBufPlain(FrameBuffer& source, int64_t a, FrameBuffer& target) {
-    SampleBuf(source, a, target);
+void SampleBufPlain(FrameBuffer& source, int64_t a, FrameBuffer& target, PixelRect part) {
+    SampleBuf(source, a, target, part);
 }
 
-QUILLOX_WIDE void SampleBufWide(FrameBuffer& source, int64_t a, FrameBuffer& target) {
-    SampleBuf(source, a, target);
+QUILLOX_WIDE void SampleBufWide(FrameBuffer& source, int64_t a, FrameBuffer& target,
+                                PixelRect part) {
+    SampleBuf(source, a, target, part);
 }
 
 }  // namespace
+
+PixelRect WholeOf(const FrameBuffer& buf) {
+    PixelRect whole;
+    whole.right = buf.width;
+    whole.bottom = buf.height;
+    return whole;
+}
+
+PixelRect ClipToBuf(PixelRect part, const FrameBuffer& buf) {
+    part.left = std::max(part.left, 0);
+    part.top = std::max(part.top, 0);
+    part.right = std::min(part.right, buf.width);
+    part.bottom = std::min(part.bottom, buf.height);
+    return part;
+}
+
+bool IsEmpty(PixelRect part) {
+    return part.left >= part.right || part.top >= part.bottom;
+}
 
 void CopyBuf(FrameBuffer& source, FrameBuffer& target) {
     CopyBufAt(source, 0, 0, target);
 }
 
 void CopyBufAt(FrameBuffer& source, int64_t left, int64_t top, FrameBuffer& target) {
-    if (left < 0 || top < 0) return;
+    CopyBufPart(source, left, top, target, WholeOf(target));
+}
+
+void CopyBufPart(FrameBuffer& source, int64_t left, int64_t top, FrameBuffer& target,
+                 PixelRect part) {
+    part = ClipToBuf(part, target);
+    if (left < 0 || top < 0 || IsEmpty(part)) return;
     if (ActiveVectorPath() == VectorPath::Wide) {
-        CopyOverlapWide(source, left, top, target);
+        CopyOverlapWide(source, left, top, target, part);
         return;
     }
-    CopyOverlapPlain(source, left, top, target);
+    CopyOverlapPlain(source, left, top, target, part);
+}
+
+void ShrinkBufPart(FrameBuffer& source, int a, FrameBuffer& target, PixelRect part) {
+    part = ClipToBuf(part, target);
+    if (a < 1 || IsEmpty(part)) return;
+    if (ActiveVectorPath() == VectorPath::Wide) {
+        SampleBufWide(source, a, target, part);
+        return;
+    }
+    SampleBufPlain(source, a, target, part);
 }
 
 // Each sample (the top-left pixel of a source block) fills a b x b block of
@@ -137,11 +175,7 @@ void CopyBufAt(FrameBuffer& source, int64_t left, int64_t top, FrameBuffer& targ
 void MagBuf(FrameBuffer& source, int a, FrameBuffer& target, int b) {
     if (a < 1 || b < 1) return;
     if (b == 1) {
-        if (ActiveVectorPath() == VectorPath::Wide) {
-            SampleBufWide(source, a, target);
-            return;
-        }
-        SampleBufPlain(source, a, target);
+        ShrinkBufPart(source, a, target, WholeOf(target));
         return;
     }
     const uint32_t colors = pixel_words::ColorMask();

@@ -24,9 +24,24 @@ public:
 // The editing buffer, what the canvas shows and the 1:1 preview.
 extern FrameBuffer fbuf, showbuf, prevbuf;
 
+// Pixels left <= x < right, top <= y < bottom.
+struct PixelRect {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+// The whole of buf.
+PixelRect WholeOf(const FrameBuffer& buf);
+// The part of part that lies inside buf.
+PixelRect ClipToBuf(PixelRect part, const FrameBuffer& buf);
+bool IsEmpty(PixelRect part);
+
 void CopyBuf(FrameBuffer& source, FrameBuffer& target);
 // CopyBuf of the part of source from pixel (left, top) on (both >= 0), into
 // target from its top-left corner.
 void CopyBufAt(FrameBuffer& source, int64_t left, int64_t top, FrameBuffer& target);
+// CopyBufAt for the target pixels inside part only.
+void CopyBufPart(FrameBuffer& source, int64_t left, int64_t top, FrameBuffer& target,
+                 PixelRect part);
 void MagBuf(FrameBuffer& source, int a, FrameBuffer& target, int b);
+// MagBuf(source, a, target, 1) for the target pixels inside part only.
+void ShrinkBufPart(FrameBuffer& source, int a, FrameBuffer& target, PixelRect part);
 void ShiftBuf(FrameBuffer& buf, long dx, long dy);

@@ -1,6 +1,41 @@
 #include "ui/dlg_common.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "res/resource.h"
+
+namespace {
+
+// GetDlgItem asks the Wine server for the window's children, some 40 us a
+// call here, and a paint needs 19 controls; so a control's handle is kept
+// once found and checked on every use: one that has gone is looked up
+// again, one that cannot be found is skipped.
+struct KeptItem {
+    HWND dlg;
+    int id;
+    HWND item;
+};
+std::vector<KeptItem> keptItems;
+
+}  // namespace
+
+HWND DlgItem(HWND hDlg, int id) {
+    for (KeptItem& kept : keptItems) {
+        if (kept.dlg != hDlg || kept.id != id) continue;
+        if (GetParent(kept.item) != hDlg || GetDlgCtrlID(kept.item) != id) {
+            kept.item = GetDlgItem(hDlg, id);
+        }
+        return kept.item;
+    }
+    // The handles of dialogs that have gone go with them.
+    keptItems.erase(std::remove_if(keptItems.begin(), keptItems.end(),
+                                   [](const KeptItem& kept) { return !IsWindow(kept.dlg); }),
+                    keptItems.end());
+    HWND item = GetDlgItem(hDlg, id);
+    keptItems.push_back({hDlg, id, item});
+    return item;
+}
 
 void SetDialogIcon(HWND hDlg, WPARAM size) {
     HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_QUILLOX));
@@ -8,7 +43,7 @@ void SetDialogIcon(HWND hDlg, WPARAM size) {
 }
 
 bool GetDlgItemRect(HWND hDlg, int id, RECT* rect) {
-    HWND item = GetDlgItem(hDlg, id);
+    HWND item = DlgItem(hDlg, id);
     if (!item || !GetWindowRect(item, rect)) return false;
     POINT origin = {0, 0};
     if (!ClientToScreen(hDlg, &origin)) return false;

@@ -4,6 +4,8 @@
 // Gives a dialog the program's icon at size ICON_SMALL or ICON_BIG.
 void SetDialogIcon(HWND hDlg, WPARAM size);
 
+// GetDlgItem, with the handle kept between calls.
+HWND DlgItem(HWND hDlg, int id);
 // A control's outer rectangle in the dialog's client coordinates; false
 // when the control does not exist or its rectangle cannot be read.
 bool GetDlgItemRect(HWND hDlg, int id, RECT* rect);

@@ -2,7 +2,9 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "edit/stroke.h"
 #include "gfx/art-buf.h"
@@ -23,7 +25,7 @@ namespace {
 
 void FillControl(HWND hDlg, HDC hdc, int id, int16_t romColor) {
     RECT rect;
-    if (!GetDlgItemRect(hDlg, id, &rect)) return;
+    if (!GetDlgItemRect(hDlg, id, &rect) || !RectVisible(hdc, &rect)) return;
     HBRUSH brush = CreateSolidBrush(c32to256(romColor));
     FillRect(hdc, &rect, brush);
     DeleteObject(brush);
@@ -33,7 +35,7 @@ void FillControl(HWND hDlg, HDC hdc, int id, int16_t romColor) {
 // the top-right corner, so it cannot be taken for slot 0's grey.
 void PaintTransparentBox(HWND hDlg, HDC hdc) {
     RECT rect;
-    if (!GetDlgItemRect(hDlg, IDC_CUR_COLOR, &rect)) return;
+    if (!GetDlgItemRect(hDlg, IDC_CUR_COLOR, &rect) || !RectVisible(hdc, &rect)) return;
     HBRUSH brush = CreateSolidBrush(pcolor);
     FillRect(hdc, &rect, brush);
     DeleteObject(brush);
@@ -59,12 +61,83 @@ void ShowCoordinates(HWND hDlg, bool inside) {
     if (inside) {
         const ArtPoint at = Hovered();
         snprintf(status2, sizeof status2, "%i,%i", at.x, at.y);
-        InvalidateStatusBar(hDlg);
+        InvalidateStatusCoordinates(hDlg);
         return;
     }
     if (status2[0] == '\0') return;
     status2[0] = '\0';
-    InvalidateStatusBar(hDlg);
+    InvalidateStatusCoordinates(hDlg);
+}
+
+// Where BlitBuf puts buf for the control: 2 pixels inside its outer corner.
+bool ImageRect(HWND hDlg, int id, const FrameBuffer& buf, RECT* image) {
+    RECT outer;
+    if (!GetDlgItemRect(hDlg, id, &outer)) return false;
+    *image = {outer.left + 2, outer.top + 2, outer.left + 2 + buf.width,
+              outer.top + 2 + buf.height};
+    return true;
+}
+
+// Adds the part of buf's image to region, within the control's frame. The
+// canvas and the preview draw nothing but that frame, so what lies inside
+// it is the main window's alone to repaint: the controls are left out of
+// the repaint, each of which would cost a paint of its own.
+void AddImagePart(HWND hDlg, int id, const FrameBuffer& buf, PixelRect part, HRGN region) {
+    RECT outer;
+    if (!GetDlgItemRect(hDlg, id, &outer)) return;
+    part = ClipToBuf(part, buf);
+    RECT changed = {outer.left + 2 + part.left, outer.top + 2 + part.top,
+                    outer.left + 2 + part.right, outer.top + 2 + part.bottom};
+    RECT inside = outer;
+    InflateRect(&inside, -2, -2);
+    if (IsEmpty(part) || !IntersectRect(&changed, &changed, &inside)) return;
+    HRGN rect = CreateRectRgnIndirect(&changed);
+    CombineRgn(region, region, rect, RGN_OR);
+    DeleteObject(rect);
+}
+
+// The art pixels of fbuf from a to b (corners of a box): their blocks in
+// the canvas, where the view shows them, and their pixels in the preview,
+// in one request.
+void InvalidateArtPixels(HWND hDlg, ArtPoint a, ArtPoint b) {
+    const PixelRect art = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
+                           std::max(a.y, b.y) + 1};
+    const PixelRect blocks = {(art.left - viewx) * artMag, (art.top - viewy) * artMag,
+                              (art.right - viewx) * artMag, (art.bottom - viewy) * artMag};
+    HRGN changed = CreateRectRgn(0, 0, 0, 0);
+    AddImagePart(hDlg, IDC_CANVAS, showbuf, blocks, changed);
+    AddImagePart(hDlg, IDC_PREVIEW, prevbuf, art, changed);
+    RedrawWindow(hDlg, nullptr, changed, RDW_INVALIDATE | RDW_NOCHILDREN);
+    DeleteObject(changed);
+}
+
+// The part of an image that the paint in progress may draw, in the
+// buffer's own pixels; false when there is none.
+bool VisiblePart(HDC hdc, const RECT& image, PixelRect* part) {
+    const int saved = SaveDC(hdc);
+    IntersectClipRect(hdc, image.left, image.top, image.right, image.bottom);
+    RECT box;
+    const int kind = GetClipBox(hdc, &box);
+    RestoreDC(hdc, saved);
+    if (kind == NULLREGION || kind == ERROR) return false;
+    *part = {box.left - image.left, box.top - image.top, box.right - image.left,
+             box.bottom - image.top};
+    return true;
+}
+
+// Rows are stored bottom-up, so the source's y is counted from the bottom.
+void BlitPart(HDC hdc, FrameBuffer& buf, const RECT& image, PixelRect part) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = buf.width;
+    info.bmiHeader.biHeight = buf.height;  // positive: rows bottom-up
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = static_cast<WORD>(buf.bytesPerPixel * 8);
+    info.bmiHeader.biCompression = BI_RGB;
+    info.bmiHeader.biSizeImage = buf.width * buf.height * buf.bytesPerPixel;
+    SetDIBitsToDevice(hdc, image.left + part.left, image.top + part.top, part.right - part.left,
+                      part.bottom - part.top, part.left, buf.height - part.bottom, 0, buf.height,
+                      buf.data, &info, DIB_RGB_COLORS);
 }
 
 // The art pixel the stroke painted last; none right after the press.
@@ -77,6 +150,7 @@ void PaintStroke(HWND hDlg) {
     const uint32_t color =
         transActive ? c32to256(c256to32(pcolor)) : c32to256(palettes[pl1Sel].colors[curCol]);
     const ArtPoint at = Hovered();
+    const ArtPoint from = strokePainted ? strokeLast : at;
     if (!strokePainted) {
         DrawArtPixel(fbuf, at.x, at.y, color);
     } else {
@@ -84,7 +158,7 @@ void PaintStroke(HWND hDlg) {
     }
     strokePainted = true;
     strokeLast = at;
-    InvalidateArt(hDlg);
+    InvalidateArtPixels(hDlg, from, at);
 }
 
 void UpdateZoomMenu(HWND hDlg) {
@@ -160,6 +234,10 @@ void ShowNewFrame(HWND hDlg) {
     ForgetEdits(hDlg);
 }
 
+void ComposePreview() {
+    MagBuf(fbuf, artMag, prevbuf, 1);
+}
+
 void InitCanvas(HWND hDlg) {
     SetDialogIcon(hDlg, ICON_SMALL);
     SetDialogIcon(hDlg, ICON_BIG);
@@ -177,33 +255,29 @@ void PaintMain(HWND hDlg) {
     EndPaint(hDlg, &ps);
 }
 
+// Only what the device context lets the paint draw is composed and shown;
+// outside it the window already shows what the whole pipeline would.
 void ComposeMain(HWND hDlg, HDC hdc) {
     DrawMainStatusBar(hDlg, hdc);
     const int64_t left = int64_t{viewx} * artMag, top = int64_t{viewy} * artMag;
-    if (grid) {
-        CopyGridBufAt(fbuf, left, top, showbuf, defgrcol);
-    } else {
-        CopyBufAt(fbuf, left, top, showbuf);
-    }
-    MagBuf(fbuf, artMag, prevbuf, 1);
-    BlitBuf(hDlg, hdc, showbuf, IDC_CANVAS);
-    BlitBuf(hDlg, hdc, prevbuf, IDC_PREVIEW);
+    RECT canvas, preview;
+    PixelRect canvasPart, previewPart;
+    const bool showCanvas =
+        ImageRect(hDlg, IDC_CANVAS, showbuf, &canvas) && VisiblePart(hdc, canvas, &canvasPart);
+    const bool showPreview =
+        ImageRect(hDlg, IDC_PREVIEW, prevbuf, &preview) && VisiblePart(hdc, preview, &previewPart);
+    if (showCanvas && grid) CopyGridBufPart(fbuf, left, top, showbuf, defgrcol, canvasPart);
+    if (showCanvas && !grid) CopyBufPart(fbuf, left, top, showbuf, canvasPart);
+    if (showPreview) ShrinkBufPart(fbuf, artMag, prevbuf, previewPart);
+    if (showCanvas) BlitPart(hdc, showbuf, canvas, canvasPart);
+    if (showPreview) BlitPart(hdc, prevbuf, preview, previewPart);
     PaintColorBoxes(hDlg, hdc);
 }
 
 void BlitBuf(HWND hDlg, HDC hdc, FrameBuffer& buf, int id) {
-    RECT rect;
-    if (!GetDlgItemRect(hDlg, id, &rect)) return;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = buf.width;
-    info.bmiHeader.biHeight = buf.height;  // positive: rows bottom-up
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = static_cast<WORD>(buf.bytesPerPixel * 8);
-    info.bmiHeader.biCompression = BI_RGB;
-    info.bmiHeader.biSizeImage = buf.width * buf.height * buf.bytesPerPixel;
-    SetDIBitsToDevice(hdc, rect.left + 2, rect.top + 2, buf.width, buf.height, 0, 0, 0, buf.height,
-                      buf.data, &info, DIB_RGB_COLORS);
+    RECT image;
+    if (!ImageRect(hDlg, id, buf, &image)) return;
+    BlitPart(hdc, buf, image, WholeOf(buf));
 }
 
 void PaintColorBoxes(HWND hDlg, HDC hdc) {
@@ -236,7 +310,7 @@ void MouseMove(HWND hDlg) {
     if (!rom_open) return;
     RECT canvas;
     POINT cursor;
-    if (!GetWindowRect(GetDlgItem(hDlg, IDC_CANVAS), &canvas) || !GetCursorPos(&cursor)) return;
+    if (!GetWindowRect(DlgItem(hDlg, IDC_CANVAS), &canvas) || !GetCursorPos(&cursor)) return;
     mousex = SnapToArtPixel(cursor.x - canvas.left);
     mousey = SnapToArtPixel(cursor.y - canvas.top);
     const bool inside =

@@ -14,10 +14,13 @@ constexpr char kTooLarge[] =
 
 // Icons and the three pixel buffers; run once from WM_INITDIALOG.
 void InitCanvas(HWND hDlg);
-// WM_PAINT: the whole pipeline, whatever part of the window is invalid.
+// WM_PAINT: the pipeline for the invalid part of the window.
 void PaintMain(HWND hDlg);
-// Status bar, canvas, preview and colour boxes, drawn into hdc.
+// Status bar, canvas, preview and colour boxes, composed and drawn as far
+// as hdc's clipping lets them show.
 void ComposeMain(HWND hDlg, HDC hdc);
+// The whole preview from fbuf, as the exports read it.
+void ComposePreview();
 // Draws buf unscaled, 2 pixels inside the control's outer top-left corner.
 void BlitBuf(HWND hDlg, HDC hdc, FrameBuffer& buf, int id);
 void PaintColorBoxes(HWND hDlg, HDC hdc);

@@ -43,6 +43,7 @@ void ImportBitmapCmd(HWND hDlg) {
 void ExportBitmapCmd(HWND hDlg) {
     char path[260];
     if (!TakePath(SaveFileBox("Export a Bitmap File", kBitmapFilter, "bmp"), path)) return;
+    ComposePreview();
     IoResult result = BufToBitmap(path, prevbuf);
     if (!result.ok) {
         ShowFileError(hDlg, "The bitmap could not be exported.", path, result.reason.c_str());
@@ -81,6 +82,7 @@ void ImportPixelsCmd(HWND hDlg) {
 void ExportPixelsCmd(HWND hDlg) {
     char path[260];
     if (!TakePath(SaveFileBox("Export a Uncompressed Art File", kTileFilter, "bin"), path)) return;
+    ComposePreview();
     IoResult result = BufToUArt(path, prevbuf, palettes[pl1Sel]);
     if (!result.ok) {
         ShowFileError(hDlg, "The tiles could not be exported.", path, result.reason.c_str());

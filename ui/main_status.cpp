@@ -8,6 +8,8 @@
 namespace {
 
 constexpr int kBarHeight = 21;
+// From the right edge to just right of the separator.
+constexpr int kCoordinatesWidth = 105;
 
 struct MenuHint {
     int id;
@@ -57,10 +59,21 @@ void InvalidateStatusBar(HWND hDlg) {
     InvalidateRect(hDlg, &bar, FALSE);
 }
 
+void InvalidateStatusCoordinates(HWND hDlg) {
+    RECT field;
+    GetClientRect(hDlg, &field);
+    field.top = field.bottom - kBarHeight;
+    field.left = field.right - kCoordinatesWidth;
+    InvalidateRect(hDlg, &field, FALSE);
+}
+
 void DrawMainStatusBar(HWND hDlg, HDC hdc) {
     RECT client;
     GetClientRect(hDlg, &client);
     const int bar = client.bottom - kBarHeight;
+    // The four lines above the bar, and the bar.
+    const RECT drawn = {client.left, bar - 4, client.right, client.bottom};
+    if (!RectVisible(hdc, &drawn)) return;
     // From the bar upwards: shadow, highlight and two shades of the face.
     HPEN pens[4] = {CreatePen(PS_SOLID, 1, 0xAAA6A7), CreatePen(PS_SOLID, 1, 0xFFFFFF),
                     CreatePen(PS_SOLID, 1, 0xE4DFDC), CreatePen(PS_SOLID, 1, 0xF2EDEA)};

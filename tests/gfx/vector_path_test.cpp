@@ -3,6 +3,7 @@
 // included, as the same work done pixel by pixel through SetPixel leaves it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -128,6 +129,127 @@ TEST(VectorPath, PixelLoopsMatchTheWorkDonePixelByPixel) {
                     EXPECT_TRUE(BytesOf(target.buf) == BytesOf(expected.buf))
                         << c.name << ", " << s.name << ", magnification " << mag << ", "
                         << PathName(path) << " path";
+                }
+            }
+        }
+    }
+    artMag = savedMag;
+}
+
+namespace {
+
+struct Part {
+    const char* name;
+    PixelRect (*of)(int w, int h);
+};
+
+const Part kParts[] = {
+    {"Whole",
+     [](int w, int h) {
+         return PixelRect{0, 0, w, h};
+     }},
+    {"OneBlock",
+     [](int, int) {
+         return PixelRect{3, 6, 6, 9};
+     }},
+    {"OddPlaceAndSize",
+     [](int, int) {
+         return PixelRect{5, 2, 14, 7};
+     }},
+    {"OverTheTopLeft",
+     [](int, int) {
+         return PixelRect{-4, -3, 5, 4};
+     }},
+    {"OverTheBottomRight",
+     [](int w, int h) {
+         return PixelRect{w - 3, h - 2, w + 5, h + 5};
+     }},
+    {"OnePixel",
+     [](int w, int h) {
+         return PixelRect{w / 2, h / 2, w / 2 + 1, h / 2 + 1};
+     }},
+    {"Empty",
+     [](int, int) {
+         return PixelRect{4, 4, 4, 9};
+     }},
+    {"Beside",
+     [](int w, int) {
+         return PixelRect{w + 1, 0, w + 9, 3};
+     }},
+};
+
+using PartOperation = std::function<void(FrameBuffer& from, FrameBuffer& to, PixelRect part)>;
+
+struct PartCase {
+    std::string name;
+    Operation whole;
+    PartOperation part;
+};
+
+// From the buffer's corner and, as a scrolled canvas, from a whole art
+// pixel right of and below it.
+std::vector<PartCase> PartCasesAt(int mag) {
+    const int left = 5 * mag, top = 2 * mag;
+    return {
+        {"CopyBufPart", [](FrameBuffer& f, FrameBuffer& t) { CopyBuf(f, t); },
+         [](FrameBuffer& f, FrameBuffer& t, PixelRect p) { CopyBufPart(f, 0, 0, t, p); }},
+        {"CopyBufPart scrolled",
+         [=](FrameBuffer& f, FrameBuffer& t) { CopyBufAt(f, left, top, t); },
+         [=](FrameBuffer& f, FrameBuffer& t, PixelRect p) { CopyBufPart(f, left, top, t, p); }},
+        {"CopyGridBufPart", [](FrameBuffer& f, FrameBuffer& t) { CopyGridBuf(f, t, defgrcol); },
+         [](FrameBuffer& f, FrameBuffer& t, PixelRect p) {
+             CopyGridBufPart(f, 0, 0, t, defgrcol, p);
+         }},
+        {"CopyGridBufPart scrolled",
+         [=](FrameBuffer& f, FrameBuffer& t) { CopyGridBufAt(f, left, top, t, defgrcol); },
+         [=](FrameBuffer& f, FrameBuffer& t, PixelRect p) {
+             CopyGridBufPart(f, left, top, t, defgrcol, p);
+         }},
+        {"ShrinkBufPart", [mag](FrameBuffer& f, FrameBuffer& t) { MagBuf(f, mag, t, 1); },
+         [mag](FrameBuffer& f, FrameBuffer& t, PixelRect p) { ShrinkBufPart(f, mag, t, p); }},
+    };
+}
+
+// The target's bytes with the pixels inside part taken from done.
+std::vector<unsigned char> InsideFrom(const FrameBuffer& before, const FrameBuffer& done,
+                                      PixelRect part) {
+    std::vector<unsigned char> bytes = BytesOf(before);
+    for (int y = std::max(part.top, 0); y < std::min(part.bottom, before.height); y++) {
+        for (int x = std::max(part.left, 0); x < std::min(part.right, before.width); x++) {
+            const size_t at = (size_t(before.height - 1 - y) * before.width + x) * 4;
+            for (int k = 0; k < 4; k++) bytes[at + k] = done.data[at + k];
+        }
+    }
+    return bytes;
+}
+
+}  // namespace
+
+// A partial repaint recomposes only the invalid part of the canvas and the
+// preview: inside it the bytes must be those of the whole operation, and
+// outside it nothing may change.
+TEST(VectorPath, PartsMatchTheWholeInsideAndLeaveTheRestAlone) {
+    const int savedMag = artMag;
+    for (VectorPath path : PathsOfThisMachine()) {
+        OnPath on(path);
+        for (const Shape& s : kShapes) {
+            for (int mag = 1; mag <= 8; mag++) {
+                artMag = mag;
+                for (const PartCase& c : PartCasesAt(mag)) {
+                    for (const Part& p : kParts) {
+                        const PixelRect part = p.of(s.tw, s.th);
+                        OwnedBuffer source(s.sw, s.sh), target(s.tw, s.th), whole(s.tw, s.th);
+                        Scramble(source.buf, 1);
+                        Scramble(target.buf, 2);
+                        Scramble(whole.buf, 2);
+                        c.whole(source.buf, whole.buf);
+                        const std::vector<unsigned char> expected =
+                            InsideFrom(target.buf, whole.buf, part);
+                        c.part(source.buf, target.buf, part);
+                        EXPECT_TRUE(BytesOf(target.buf) == expected)
+                            << c.name << ", part " << p.name << ", " << s.name << ", magnification "
+                            << mag << ", " << PathName(path) << " path";
+                    }
                 }
             }
         }
