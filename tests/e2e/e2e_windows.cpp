@@ -44,6 +44,13 @@ bool HasKeyboard(HWND box) {
            (info.hwndFocus == box || IsChild(box, info.hwndFocus));
 }
 
+// The box, or null after saying that there is none.
+HWND ShownBox(const char* caption) {
+    HWND box = FindBox(caption);
+    if (!box) std::fprintf(stderr, "no box '%s'\n", caption);
+    return box;
+}
+
 }  // namespace
 
 HWND MainWindow() {
@@ -112,11 +119,8 @@ int Active(const char* caption) {
 }
 
 int LocateImport() {
-    HWND box = FindBox("Bitmap Importing Options");
-    if (!box) {
-        std::fprintf(stderr, "no bitmap import dialog\n");
-        return 1;
-    }
+    HWND box = ShownBox("Bitmap Importing Options");
+    if (!box) return 1;
     PrintCentre("palette", GetDlgItem(box, IDC_BI_IMPORT_PALETTE));
     PrintCentre("browse", GetDlgItem(box, IDC_BI_BROWSE));
     PrintCentre("ok", GetDlgItem(box, IDOK));
@@ -124,11 +128,8 @@ int LocateImport() {
 }
 
 int LocateBox(const char* caption) {
-    HWND box = FindBox(caption);
-    if (!box) {
-        std::fprintf(stderr, "no box '%s'\n", caption);
-        return 1;
-    }
+    HWND box = ShownBox(caption);
+    if (!box) return 1;
     const std::pair<int, const char*> buttons[] = {{IDYES, "yes"}, {IDNO, "no"}, {IDOK, "ok"}};
     for (auto& [id, name] : buttons) {
         if (HWND button = GetDlgItem(box, id)) PrintCentre(name, button);
@@ -147,11 +148,8 @@ int Idle() {
 }
 
 int Text(const char* caption) {
-    HWND box = FindBox(caption);
-    if (!box) {
-        std::fprintf(stderr, "no box '%s'\n", caption);
-        return 1;
-    }
+    HWND box = ShownBox(caption);
+    if (!box) return 1;
     char text[512] = "";
     GetWindowTextA(GetDlgItem(box, 0xFFFF), text, sizeof text);  // a message box's text
     std::printf("%s\n", text);
