@@ -41,15 +41,6 @@ void PaintPixels() {
     MagBuf(fbuf, artMag, prevbuf, 1);
 }
 
-int64_t FileBytes(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return 0;
-    std::fseek(f, 0, SEEK_END);
-    long n = std::ftell(f);
-    std::fclose(f);
-    return n;
-}
-
 void BM_Open(benchmark::State& state) {
     const std::string& path = ReadCopy();
     double base = FreadBaseline(0, RomBytes());
@@ -270,7 +261,7 @@ void BM_TileExport(benchmark::State& state) {
     std::string path = ScratchPath("bench-tiles.bin");
     std::string tpl = ScratchPath("bench-tiles.tpl");
     BufToUArt(path.c_str(), prevbuf, ThePalette());
-    double base = FwriteBaseline(static_cast<size_t>(FileBytes(path) + FileBytes(tpl)));
+    double base = FwriteBaseline(ReadBytes(path).size() + ReadBytes(tpl).size());
     CaseTime t;
     for (auto _ : state) {
         IoResult r;

@@ -80,7 +80,7 @@ TEST_F(PngExport, IsFourBitIndexedWithTheSlotsAsPaletteAndSlotZeroClear) {
 // An asymmetric frame at magnification 3, with a transparent margin above
 // and left of it: every art pixel comes back once, with its slot.
 TEST_F(PngExport, HoldsEachArtPixelAtOneToOneWithItsSlot) {
-    Legend legend = {{'1', Slot(1)}, {'2', Slot(2)}, {'9', Slot(9)}, {'f', Slot(15)}};
+    const Legend legend = SlotLegend(pal);
     const std::vector<std::string> art = {
         "....", ".12.", ".9..", ".ff2", "...1",
     };
@@ -89,7 +89,7 @@ TEST_F(PngExport, HoldsEachArtPixelAtOneToOneWithItsSlot) {
             if (art[y][x] == '.') continue;
             for (int t = 0; t < 9; t++)
                 buf.SetPixel(static_cast<int>(x) * 3 + t % 3, static_cast<int>(y) * 3 + t / 3,
-                             legend[art[y][x]]);
+                             legend.at(art[y][x]));
         }
     }
     Decoded d = Export();

@@ -46,9 +46,7 @@ protected:
     uint32_t Slot(int s) const { return c32to256(pal.colors[s]); }
     // The slot shown by each art pixel of tile (tx, ty), as hex digits.
     std::vector<std::string> TileShown(int tx, int ty) {
-        Legend l;
-        const char* digits = "0123456789abcdef";
-        for (int s = 1; s < 16; s++) l[digits[s]] = Slot(s);
+        const Legend l = SlotLegend(pal);
         std::vector<std::string> rows;
         for (int y = 0; y < 8; y++) {
             std::string row;

@@ -245,7 +245,7 @@ TEST_F(BitmapImport, ImportPaletteAsksWhetherToWriteItToTheRom) {
         EXPECT_EQ(ArtPixel(0, 9), kA);
 
         Bytes stored = Slice(ReadBytes(FixtureRomPath()), kGroup0Palette, 30);
-        std::vector<int16_t> expected(kFixtureSlots, kFixtureSlots + 15);
+        std::vector<int16_t> expected = kTestSlots;
         if (answer == IDYES) {
             expected.assign(15, 0);
             expected[0] = kRomA;
@@ -268,8 +268,8 @@ TEST_F(BitmapImport, AnImportWithItsPaletteWrittenIsUndoneInTheRomToo) {
 
     SendMessageA(MainWindow(), WM_COMMAND, IDM_UNDO, 0);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), fbuf.data));
-    EXPECT_EQ(palettes[0].colors[1], kFixtureSlots[0]);
-    EXPECT_EQ(palettes[0].colors[4], kFixtureSlots[3]);
+    EXPECT_EQ(palettes[0].colors[1], kTestSlots[0]);
+    EXPECT_EQ(palettes[0].colors[4], kTestSlots[3]);
     EXPECT_EQ(ReadBytes(FixtureRomPath()), romBefore);
 
     SendMessageA(MainWindow(), WM_COMMAND, IDM_REDO, 0);

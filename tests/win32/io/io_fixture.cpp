@@ -10,17 +10,13 @@
 #include "support/rom_builder.h"
 #include "ui/dlg_main.h"
 
-// Distinct, asymmetric colours: red, green, blue, a dark grey, and so on.
-const int16_t kFixtureSlots[15] = {0x001F, 0x03E0, 0x7C00, 0x0421, 0x7FFF, 0x0010, 0x0200, 0x4000,
-                                   0x1234, 0x2345, 0x3456, 0x0123, 0x5678, 0x6789, 0x0842};
-
 namespace {
 std::string romPath;
 }
 
 uint32_t SlotColor(int slot) {
     if (slot == 0) return pcolor;
-    uint32_t rom = static_cast<uint16_t>(kFixtureSlots[slot - 1]);
+    uint32_t rom = static_cast<uint16_t>(kTestSlots[slot - 1]);
     uint32_t red = (rom & 31) * 8, green = ((rom >> 5) & 31) * 8, blue = ((rom >> 10) & 31) * 8;
     return red | (green << 8) | (blue << 16);
 }
@@ -39,7 +35,7 @@ void OpenFixtureRom(const std::string& dir) {
     RomImage image = MakeRomImage(0x6000);
     for (int slot = 1; slot <= 15; ++slot) {
         SetBE16(image, kGroup0Palette + 2 * (slot - 1),
-                static_cast<uint16_t>(kFixtureSlots[slot - 1]));
+                static_cast<uint16_t>(kTestSlots[slot - 1]));
     }
     romPath = dir + "\\quillox.bin";
     WriteBytes(romPath, image.bytes);

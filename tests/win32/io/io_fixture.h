@@ -13,12 +13,11 @@
 // check would ask about the open ROM).
 HWND MainWindow();
 
-// ROM colours of group 0's palette in the fixture ROM, slots 1..15.
-extern const int16_t kFixtureSlots[15];
-// Screen colour (0x00BBGGRR) of a fixture palette slot 0..15.
+// Screen colour (0x00BBGGRR) of a fixture palette slot 0..15: pcolor, then
+// the kit's kTestSlots.
 uint32_t SlotColor(int slot);
 
-// Writes a small ROM image whose group 0 palette holds kFixtureSlots and
+// Writes a small ROM image whose group 0 palette holds kTestSlots and
 // opens it through the window's Open command.
 void OpenFixtureRom(const std::string& dir);
 // File offset of group 0's palette (slot 1) in the fixture ROM.
