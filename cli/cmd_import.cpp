@@ -112,7 +112,8 @@ int RunImport(const Args& args, CliIo& io) {
     }
 
     CommandRom rom(romPath);
-    if (!rom.Open(io, true)) return kExitFailure;
+    if (!rom.Open(io, options.force ? RomAccess::kWriteAnyFile : RomAccess::kWrite))
+        return kExitFailure;
     if (folder) {
         int32_t unchanged = 0;
         IoResult r = ChangedPictures(source, imports, unchanged);
@@ -174,9 +175,11 @@ const Command kImportCommand = {
     "cannot be stored faithfully is refused. Without --force nothing is written\n"
     "when a frame would overwrite the header, a pointer table, a palette or\n"
     "another frame, would spill over the bytes behind its own place, would grow\n"
-    "the file by more than 1 MiB, or when the manifest's frame has moved since\n"
-    "the export. Before the first write the ROM is copied to ROM.bak. The\n"
-    "header's checksum is left as it is; 'checksum ROM --fix' repairs it.\n\n"
+    "the file by more than 1 MiB, when the manifest's frame has moved since the\n"
+    "export, or when ROM does not look like a 32X ROM image (shorter than its\n"
+    "header, no \"SEGA\" at 0x100). Before the first write the ROM is copied to\n"
+    "ROM.bak. The header's checksum is left as it is; 'checksum ROM --fix'\n"
+    "repairs it.\n\n"
     "Exit status: 0 stored (or nothing changed), 2 bad usage, a picture or ROM\n"
     "that cannot be read, a check that says no, or a write that failed.\n",
     {{"group", true}, {"frame", true}, {"at", true}, {"palette", false}, {"force", false}},

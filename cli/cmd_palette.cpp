@@ -62,7 +62,8 @@ int RunPalette(const Args& args, CliIo& io) {
         return BadUsage(io, kPaletteCommand, "FILE ends in .pal, .gpl, .act or .bin");
     }
     CommandRom rom(args.positional[1]);
-    if (!rom.Open(io, action == "import")) return kExitFailure;
+    if (!rom.Open(io, action == "import" ? RomAccess::kWrite : RomAccess::kRead))
+        return kExitFailure;
     return action == "export" ? ExportPalette(rom, group, file, io)
                               : ImportPalette(rom, group, file, io);
 }

@@ -129,7 +129,7 @@ void NoteFailure(const char*, const char*) {
 
 int RunChecksum(const Args& args, CliIo& io) {
     CommandRom rom(args.positional[0]);
-    if (!rom.Open(io, args.Has("fix"))) return kExitFailure;
+    if (!rom.Open(io, args.Has("fix") ? RomAccess::kWrite : RomAccess::kRead)) return kExitFailure;
     SumReport sums = ReadSums();
     if (sums.length < kRomEndOffset + 4) {
         return FailOn(io, rom.path(), "too short to hold a cartridge header");

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/command.h"
+#include "edit/rom_guard.h"
 #include "edit/rom_map.h"
 #include "rom/fix_checksum.h"
 #include "rom/misc_funcs.h"
@@ -15,11 +16,20 @@ CommandRom::~CommandRom() {
     ROM = nullptr;
 }
 
-bool CommandRom::Open(CliIo& io, bool forWriting) {
-    const IoResult opened = forWriting ? OpenRom(path_.c_str()) : OpenRomToRead(path_.c_str());
-    if (opened.ok) return true;
-    FailOn(io, path_,
-           (forWriting ? "cannot be opened for reading and writing: " : "") + opened.reason);
+bool CommandRom::Open(CliIo& io, RomAccess access) {
+    if (access == RomAccess::kRead) {
+        const IoResult opened = OpenRomToRead(path_.c_str());
+        if (!opened.ok) FailOn(io, path_, opened.reason);
+        return opened.ok;
+    }
+    const IoResult opened = OpenRom(path_.c_str());
+    if (!opened.ok) {
+        FailOn(io, path_, "cannot be opened for reading and writing: " + opened.reason);
+        return false;
+    }
+    const std::string problem = access == RomAccess::kWrite ? RomLookProblem(path_) : "";
+    if (problem.empty()) return true;
+    FailOn(io, path_, "does not look like a 32X ROM image: " + problem + "; nothing was written");
     return false;
 }
 

@@ -4,6 +4,11 @@
 
 #include "cli/cli.h"
 
+// How a command opens its ROM. Those that write refuse a file that does
+// not look like a 32X ROM image (shorter than its header, no "SEGA" at
+// 0x100) unless told to write to any file.
+enum class RomAccess { kRead, kWrite, kWriteAnyFile };
+
 // The ROM a command works on: opened on construction, closed when the
 // command is done, so nothing stays open between runs in one process.
 class CommandRom {
@@ -13,10 +18,9 @@ public:
     CommandRom(const CommandRom&) = delete;
     CommandRom& operator=(const CommandRom&) = delete;
 
-    // Opens the file and reads its tables, for reading and writing or (for
-    // the commands that only read) read-only; false, with the message on
-    // stderr, when it cannot be opened.
-    bool Open(CliIo& io, bool forWriting = false);
+    // Opens the file and reads its tables, read-only for kRead; false, with
+    // the message on stderr, when it cannot be opened.
+    bool Open(CliIo& io, RomAccess access = RomAccess::kRead);
     const std::string& path() const { return path_; }
 
 private:

@@ -252,6 +252,30 @@ TEST_F(ImportCommand, PicturesThatCannotBeStoredStopTheRunEvenWhenForced) {
     EXPECT_NE(big.err.find("1 x 1100 pixels, more than 1024"), std::string::npos) << big.err;
 }
 
+TEST_F(ImportCommand, AFileThatIsNoRomImageIsWrittenOnlyWhenForced) {
+    WriteBytes(dir / "p.png", IndexedPng(2, 1, {3, 3}));
+    SetBytes(rom.image, 0x100, {'N', 'O', 'N', 'E'});
+    WriteBytes(path, rom.image.bytes);
+    const std::vector<std::string> writers[] = {
+        {"import", path, dir / "p.png", "--group", "5", "--frame", "1"},
+        {"palette", "import", path, "--group", "5", dir / "p.gpl"},
+        {"checksum", path, "--fix"},
+    };
+    WriteText(dir / "p.gpl", "GIMP Palette\n255 255 255 white\n");
+    for (const std::vector<std::string>& args : writers) {
+        CliRun r = RunCli(args);
+        ExpectUntouched(r);
+        EXPECT_NE(r.err.find(": does not look like a 32X ROM image: it has no \"SEGA\" at offset "
+                             "0x100; nothing was written"),
+                  std::string::npos)
+            << r.err;
+    }
+    CliRun forced =
+        RunCli({"import", path, dir / "p.png", "--group", "5", "--frame", "1", "--force"});
+    EXPECT_EQ(forced.code, 0) << forced.err;
+    EXPECT_EQ(RunCli({"info", path}).code, 0);
+}
+
 TEST_F(ImportCommand, UsageProblems) {
     Export();
     WriteBytes(dir / "p.png", IndexedPng(1, 1, {1}));

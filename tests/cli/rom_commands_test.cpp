@@ -115,9 +115,16 @@ TEST_F(RomCommands, ChecksumReportsAndFixes) {
 
 TEST_F(RomCommands, ChecksumOfAFileWithoutAHeaderIsAFailure) {
     WriteBytes(path, std::vector<uint8_t>(0x100, 0));
-    CliRun r = RunCli({"checksum", path, "--fix"});
+    CliRun r = RunCli({"checksum", path});
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("too short"), std::string::npos);
+    // Repairing it would write into a file that is no ROM image.
+    CliRun fix = RunCli({"checksum", path, "--fix"});
+    EXPECT_EQ(fix.code, 2);
+    EXPECT_EQ(fix.err, "quillox-art: " + path +
+                           ": does not look like a 32X ROM image: it is 256 bytes long, shorter "
+                           "than its 512-byte header; nothing was written\n");
+    EXPECT_EQ(ReadBytes(path), std::vector<uint8_t>(0x100, 0));
 }
 
 // The palette indices of an 8-bit or smaller indexed PNG, rows from the top.
