@@ -200,18 +200,10 @@ const char kUnknownPaletteFormat[] =
 }  // namespace
 
 PaletteFormat PaletteFormatOf(const char* path) {
-    std::string name = path;
-    size_t dot = name.find_last_of('.');
-    size_t slash = name.find_last_of("\\/");
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
-        return PaletteFormat::Unknown;
-    }
-    std::string ext = name.substr(dot);
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ext == ".pal") return PaletteFormat::Jasc;
-    if (ext == ".gpl") return PaletteFormat::Gimp;
-    if (ext == ".act") return PaletteFormat::Act;
-    if (ext == ".bin") return PaletteFormat::RomWords;
+    if (HasExtension(path, ".pal")) return PaletteFormat::Jasc;
+    if (HasExtension(path, ".gpl")) return PaletteFormat::Gimp;
+    if (HasExtension(path, ".act")) return PaletteFormat::Act;
+    if (HasExtension(path, ".bin")) return PaletteFormat::RomWords;
     return PaletteFormat::Unknown;
 }
 

@@ -1,7 +1,6 @@
 #include "io/patch.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -389,18 +388,9 @@ IoResult ApplyBps(const PatchBytes& source, const PatchBytes& patch, PatchBytes&
     return {};
 }
 
-static bool EndsWithNoCase(const char* s, const char* tail) {
-    size_t n = std::strlen(s), m = std::strlen(tail);
-    if (n < m) return false;
-    for (size_t i = 0; i < m; i++) {
-        if (std::tolower(static_cast<unsigned char>(s[n - m + i])) != tail[i]) return false;
-    }
-    return true;
-}
-
 PatchFormat PatchFormatOfName(const char* path) {
-    if (EndsWithNoCase(path, ".ips")) return PatchFormat::kIps;
-    if (EndsWithNoCase(path, ".bps")) return PatchFormat::kBps;
+    if (HasExtension(path, ".ips")) return PatchFormat::kIps;
+    if (HasExtension(path, ".bps")) return PatchFormat::kBps;
     return PatchFormat::kUnknown;
 }
 

@@ -2,7 +2,6 @@
 
 #include <lodepng.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,14 +11,6 @@
 #include "io/whole_file.h"
 
 namespace {
-
-bool IsOpaque(int32_t pixel) {
-    return pixel >= 0 && static_cast<uint32_t>(pixel) != pcolor;
-}
-
-int32_t SampleAt(const FrameBuffer& buf, int64_t x, int64_t y) {
-    return buf.GetPixel(static_cast<int>(x * artMag), static_cast<int>(y * artMag));
-}
 
 constexpr size_t kMaxPngFileBytes = 64 * 1024 * 1024;
 constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -97,28 +88,14 @@ void DrawIndexed(const PngPicture& pic, const ImportArea& area, int32_t flags, F
 }  // namespace
 
 IndexedPicture BufToIndices(const FrameBuffer& buf, const palette& pal) {
-    int64_t columns = (buf.width + artMag - 1) / artMag;
-    int64_t rows = (buf.height + artMag - 1) / artMag;
-    int64_t maxX = 0;
-    int64_t maxY = 0;
-    for (int64_t y = 0; y < rows; y++) {
-        for (int64_t x = 0; x < columns; x++) {
-            if (!IsOpaque(SampleAt(buf, x, y))) continue;
-            if (x > maxX) maxX = x;
-            if (y > maxY) maxY = y;
-        }
-    }
+    RgbPicture frame = BufToRgb(buf);
     IndexedPicture pic;
-    pic.width = static_cast<int32_t>(maxX + 1);
-    pic.height = static_cast<int32_t>(maxY + 1);
-    pic.indices.assign(static_cast<size_t>(pic.width) * pic.height, 0);
-    for (int64_t y = 0; y < pic.height; y++) {
-        for (int64_t x = 0; x < pic.width; x++) {
-            int32_t v = SampleAt(buf, x, y);
-            if (!IsOpaque(v)) continue;
-            pic.indices[static_cast<size_t>(y * pic.width + x)] =
-                static_cast<uint8_t>(GetColorPalette(pal, static_cast<uint32_t>(v)));
-        }
+    pic.width = static_cast<int32_t>(frame.width);
+    pic.height = static_cast<int32_t>(frame.height);
+    pic.indices.assign(frame.pixels.size(), 0);
+    for (size_t i = 0; i < frame.pixels.size(); i++) {
+        if (frame.pixels[i] == pcolor) continue;
+        pic.indices[i] = static_cast<uint8_t>(GetColorPalette(pal, frame.pixels[i]));
     }
     return pic;
 }
@@ -206,12 +183,7 @@ IoResult PngToBuf(const char* path, FrameBuffer& buf, palette& pal, int32_t flag
 }
 
 bool IsPngFile(const char* path) {
-    size_t len = std::strlen(path);
-    if (len >= 4) {
-        std::string ext(path + len - 4);
-        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (ext == ".png") return true;
-    }
+    if (HasExtension(path, ".png")) return true;
     FILE* f = std::fopen(path, "rb");
     if (f == nullptr) return false;
     unsigned char head[8] = {};

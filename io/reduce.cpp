@@ -6,6 +6,14 @@
 
 namespace {
 
+bool IsOpaque(int32_t pixel) {
+    return pixel >= 0 && static_cast<uint32_t>(pixel) != pcolor;
+}
+
+int32_t SampleAt(const FrameBuffer& buf, int64_t x, int64_t y) {
+    return buf.GetPixel(static_cast<int>(x * artMag), static_cast<int>(y * artMag));
+}
+
 struct Histogram {
     std::vector<uint16_t> colors{0};
     std::vector<int32_t> counts{0};
@@ -81,6 +89,31 @@ int16_t Reduce(const palette& pal, uint16_t color) {
 }
 
 }  // namespace
+
+RgbPicture BufToRgb(const FrameBuffer& buf) {
+    int64_t columns = (buf.width + artMag - 1) / artMag;
+    int64_t rows = (buf.height + artMag - 1) / artMag;
+    int64_t maxX = 0;
+    int64_t maxY = 0;
+    for (int64_t y = 0; y < rows; y++) {
+        for (int64_t x = 0; x < columns; x++) {
+            if (!IsOpaque(SampleAt(buf, x, y))) continue;
+            if (x > maxX) maxX = x;
+            if (y > maxY) maxY = y;
+        }
+    }
+    RgbPicture pic;
+    pic.width = maxX + 1;
+    pic.height = maxY + 1;
+    pic.pixels.assign(static_cast<size_t>(pic.width * pic.height), pcolor);
+    for (int64_t y = 0; y < pic.height; y++) {
+        for (int64_t x = 0; x < pic.width; x++) {
+            int32_t v = SampleAt(buf, x, y);
+            if (IsOpaque(v)) pic.pixels[static_cast<size_t>(y * pic.width + x)] = v;
+        }
+    }
+    return pic;
+}
 
 IoResult ChooseImportArea(int64_t width, int64_t height, int32_t top, int32_t left, int32_t bottom,
                           int32_t right, ImportArea& area) {

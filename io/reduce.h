@@ -24,6 +24,11 @@ struct RgbPicture {
     std::vector<uint32_t> pixels;
 };
 
+// The frame in buf at 1:1 (each artMag x artMag block read at its top-left
+// pixel), from the top-left art pixel to the farthest opaque one, 1 x 1
+// when there is none; transparent pixels come as pcolor.
+RgbPicture BufToRgb(const FrameBuffer& buf);
+
 // Picture columns left..right-1 and rows top..bottom-1.
 struct ImportArea {
     int64_t left = 0, top = 0, right = 0, bottom = 0;

@@ -3,8 +3,10 @@
 #include <lodepng.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 IoResult LoadWholeFile(const char* path, std::vector<uint8_t>& bytes, size_t limit) {
@@ -41,4 +43,14 @@ IoResult LoadWholeFile(const char* path, std::vector<uint8_t>& bytes, size_t lim
 
 uint32_t Crc32(const uint8_t* bytes, size_t n) {
     return lodepng_crc32(bytes, n);
+}
+
+bool HasExtension(const char* path, const char* ext) {
+    size_t n = std::strlen(path), m = std::strlen(ext);
+    if (n < m) return false;
+    for (size_t i = 0; i < m; i++) {
+        int c = std::tolower(static_cast<unsigned char>(path[n - m + i]));
+        if (c != std::tolower(static_cast<unsigned char>(ext[i]))) return false;
+    }
+    return true;
 }

@@ -12,5 +12,8 @@
 // opened or read through, or holds more than limit bytes.
 IoResult LoadWholeFile(const char* path, std::vector<uint8_t>& bytes, size_t limit);
 
+// True when the file name ends in ext (".png"), in any case.
+bool HasExtension(const char* path, const char* ext);
+
 // The CRC32 of zlib and PNG files.
 uint32_t Crc32(const uint8_t* bytes, size_t n);
