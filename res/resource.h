@@ -47,8 +47,12 @@
 #define IDM_SHIFT_LEFT 40006
 #define IDM_SHIFT_RIGHT 40007
 #define IDM_ABOUT 40008
-#define IDM_UNDO 40010  // Edit > Undo, Ctrl+Z
-#define IDM_REDO 40011  // Edit > Redo, Ctrl+Y and Ctrl+Shift+Z
+#define IDM_UNDO 40010            // Edit > Undo, Ctrl+Z
+#define IDM_REDO 40011            // Edit > Redo, Ctrl+Y and Ctrl+Shift+Z
+#define IDM_COPY 40020            // Edit > Copy, Ctrl+C
+#define IDM_PASTE 40021           // Edit > Paste, Ctrl+V
+#define IDM_EXPORT_PALETTE 40022  // Art > Export palette...
+#define IDM_IMPORT_PALETTE 40023  // Art > Import palette...
 
 // Bitmap import dialog (103)
 #define IDC_BI_VIEW 1101  // portion selector

@@ -5,6 +5,7 @@
 
 #include "gfx/framebuffer.h"
 #include "io/import.h"
+#include "io/png.h"
 #include "res/resource.h"
 #include "rom/quillox_palette.h"
 #include "ui/canvas_state.h"
@@ -115,15 +116,48 @@ void DropPicture() {
     std::vector<unsigned char>().swap(nbts);
 }
 
-// Loads the chosen file into the preview; false, with the reason, when the
-// platform cannot show it.
-bool LoadPreview(HWND hDlg, const char* path, std::string& reason) {
+// The platform cannot load a PNG, so the core decodes it and the picture is
+// made from its pixels; fully transparent pixels show as the backdrop.
+HBITMAP LoadPng(HWND hDlg, const char* path, std::string& reason) {
+    PngPicture png;
+    IoResult read = ReadPng(path, png);
+    if (!read.ok) {
+        reason = read.reason;
+        return nullptr;
+    }
+    const RgbPicture& rgb = png.rgb;
+    if (rgb.width * rgb.height > kMaxPreviewPixels) {
+        reason = "the picture is too large to preview";
+        return nullptr;
+    }
+    std::vector<uint32_t> pixels(rgb.pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        uint32_t c = rgb.pixels[i] == kClearPixel ? kGrey * 0x010101u : rgb.pixels[i];
+        pixels[i] = ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+    }
+    BITMAPINFO format =
+        PixelFormat(static_cast<int32_t>(rgb.width), -static_cast<int32_t>(rgb.height));
+    HWND view = GetDlgItem(hDlg, IDC_BI_VIEW);
+    HDC dc = GetDC(view);
+    HBITMAP picture =
+        CreateDIBitmap(dc, &format.bmiHeader, CBM_INIT, pixels.data(), &format, DIB_RGB_COLORS);
+    ReleaseDC(view, dc);
+    if (!picture) reason = "the picture could not be made for the preview";
+    return picture;
+}
+
+HBITMAP LoadBmp(const char* path, std::string& reason) {
     auto picture = static_cast<HBITMAP>(
         LoadImageA(GetModuleHandleA(nullptr), path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
-    if (!picture) {
-        reason = LastErrorText();
-        return false;
-    }
+    if (!picture) reason = LastErrorText();
+    return picture;
+}
+
+// Loads the chosen file into the preview; false, with the reason, when it
+// cannot be shown.
+bool LoadPreview(HWND hDlg, const char* path, std::string& reason) {
+    HBITMAP picture = IsPngFile(path) ? LoadPng(hDlg, path, reason) : LoadBmp(path, reason);
+    if (!picture) return false;
     BITMAP info = {};
     if (!GetObjectA(picture, sizeof info, &info)) {
         DeleteObject(picture);
@@ -145,7 +179,7 @@ bool LoadPreview(HWND hDlg, const char* path, std::string& reason) {
 // whether or not it can be previewed: one that cannot is reported and
 // leaves the selector without a picture.
 bool Browse(HWND hDlg) {
-    std::string path = OpenFileBox("Import a Bitmap File", kBitmapFilter);
+    std::string path = OpenFileBox("Import a Bitmap File", kPictureFilter);
     if (path.empty() || path.size() >= sizeof bi_filename) return false;
     strcpy(bi_filename, path.c_str());
     std::string reason;
@@ -166,8 +200,11 @@ bool ImportPicture(HWND hDlg) {
     FrameBuffer picture;
     picture.Init(fbuf.width, fbuf.height);
     palette pal = palettes[pl1Sel];
-    IoResult result = BitmapToBuf(bi_filename, picture, pal, cip ? kBitmapPaletteFlag : 0, rectt,
-                                  rectl, rectb, rectr);
+    using Import = IoResult (*)(const char*, FrameBuffer&, palette&, int32_t, int32_t, int32_t,
+                                int32_t, int32_t);
+    Import import = IsPngFile(bi_filename) ? PngToBuf : static_cast<Import>(BitmapToBuf);
+    IoResult result =
+        import(bi_filename, picture, pal, cip ? kBitmapPaletteFlag : 0, rectt, rectl, rectb, rectr);
     if (result.ok) CopyBuf(picture, fbuf);
     picture.Delete();
     if (!result.ok) {

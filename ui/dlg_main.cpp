@@ -7,6 +7,7 @@
 #include "ui/canvas_view.h"
 #include "ui/dlg_about.h"
 #include "ui/main_canvas.h"
+#include "ui/main_clipboard.h"
 #include "ui/main_edit.h"
 #include "ui/main_io.h"
 #include "ui/main_rom.h"
@@ -57,6 +58,8 @@ constexpr CommandRoute kRoutes[] = {
     {IDM_ABOUT, IDM_ABOUT, kAnyCode, Run<AboutCmd>, false},
     {IDM_UNDO, IDM_UNDO, kAnyCode, Run<UndoCmd>, true},
     {IDM_REDO, IDM_REDO, kAnyCode, Run<RedoCmd>, true},
+    {IDM_COPY, IDM_COPY, kAnyCode, Run<CopyCmd>, true},
+    {IDM_PASTE, IDM_PASTE, kAnyCode, Run<PasteCmd>, true},
     {IDC_GROUP_LIST, IDC_GROUP_LIST, LBN_SELCHANGE, Run<SelectGroupCmd>, true},
     {IDC_FRAME_LIST, IDC_FRAME_LIST, LBN_SELCHANGE, Run<SelectFrameCmd>, true},
     {IDC_FRAME_LIST, IDC_FRAME_LIST, LBN_DBLCLK, Run<RepointFrameCmd>, true},
@@ -78,6 +81,8 @@ constexpr CommandRoute kRoutes[] = {
     {IDC_EXPORT_PIXELS, IDC_EXPORT_PIXELS, kAnyCode, Run<ExportPixelsCmd>, true},
     {IDC_IMPORT_SC, IDC_IMPORT_SC, kAnyCode, Run<ImportScCmd>, true},
     {IDM_IMPORT_SC, IDM_IMPORT_SC, kAnyCode, Run<ImportScCmd>, true},
+    {IDM_EXPORT_PALETTE, IDM_EXPORT_PALETTE, kAnyCode, Run<ExportPaletteCmd>, true},
+    {IDM_IMPORT_PALETTE, IDM_IMPORT_PALETTE, kAnyCode, Run<ImportPaletteCmd>, true},
 };
 
 // A command without a row (the "Clr" button, a notification code that no

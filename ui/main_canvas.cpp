@@ -333,22 +333,28 @@ void PickColorCmd(HWND hDlg, int id) {
 // The editing buffer is captured with the old palette and drawn again with the
 // new one, so pixels of the changed slot take the new colour instead of being
 // captured later as a colour the palette no longer holds.
+bool RecolorFrame(HWND hDlg, const palette& changed, const char* failure) {
+    BeginEdit();
+    if (!BufToArt(curArt, palettes[pl1Sel], fbuf)) {
+        CancelEdit();
+        ShowFileError(hDlg, failure, RomPath(), kTooLarge);
+        return false;
+    }
+    palettes[pl1Sel] = changed;
+    ArtToBuf(curArt, palettes[pl1Sel], fbuf);
+    return true;
+}
+
 void EditColorCmd(HWND hDlg, int id) {
     const int slot = id - IDC_COLOR_BOX0;
-    palette& pal = palettes[pl1Sel];
-    uint32_t color = c32to256(pal.colors[slot]);
+    palette changed = palettes[pl1Sel];
+    uint32_t color = c32to256(changed.colors[slot]);
     if (!ChooseScreenColor(hDlg, &color)) return;
-    BeginEdit();
-    if (!BufToArt(curArt, pal, fbuf)) {
-        CancelEdit();
-        ShowFileError(hDlg, "The colour was not changed.", RomPath(), kTooLarge);
-        return;
-    }
-    pal.colors[slot] = c256to32(color);
-    ArtToBuf(curArt, pal, fbuf);
+    changed.colors[slot] = c256to32(color);
+    if (!RecolorFrame(hDlg, changed, "The colour was not changed.")) return;
     const bool toRom = MessageBoxA(hDlg, "Would you like to save these changes to the ROM?",
                                    nullptr, MB_YESNO | MB_ICONQUESTION) == IDYES;
-    if (toRom) SavePalette(hDlg, pal);
+    if (toRom) SavePalette(hDlg, palettes[pl1Sel]);
     EndEdit(hDlg, toRom);
     InvalidateArt(hDlg);
     InvalidateColorBoxes(hDlg);

@@ -33,6 +33,12 @@ void SavePalette(HWND hDlg, palette& pal);
 // Redraws fbuf from curArt with the selected group's palette, for a frame
 // just read: the view goes back to the top-left and the history is forgotten.
 void ShowNewFrame(HWND hDlg);
+// Gives the selected group the changed palette and draws the frame again
+// through it (captured into curArt first), so every pixel keeps its slot
+// and shows the slot's new colour. Leaves an undo step open for the caller
+// to end. False, with the user told (failure heads the message) and nothing
+// changed, when the picture does not fit a frame record.
+bool RecolorFrame(HWND hDlg, const palette& changed, const char* failure);
 
 void MouseDown(HWND hDlg);
 void MouseUp(HWND hDlg);

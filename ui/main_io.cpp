@@ -6,6 +6,9 @@
 #include "gfx/framebuffer.h"
 #include "io/export.h"
 #include "io/import.h"
+#include "io/palette_file.h"
+#include "io/png.h"
+#include "io/whole_file.h"
 #include "res/resource.h"
 #include "rom/quillox_palette.h"
 #include "ui/bitmap_import.h"
@@ -42,12 +45,48 @@ void ImportBitmapCmd(HWND hDlg) {
 
 void ExportBitmapCmd(HWND hDlg) {
     char path[260];
-    if (!TakePath(SaveFileBox("Export a Bitmap File", kBitmapFilter, "bmp"), path)) return;
-    ComposePreview();
-    IoResult result = BufToBitmap(path, prevbuf);
+    if (!TakePath(SaveFileBox("Export a Bitmap File", kBitmapExportFilter, "bmp"), path)) return;
+    // A PNG holds the whole frame with each pixel's slot; a BMP the preview.
+    const bool png = HasExtension(path, ".png");
+    if (!png) ComposePreview();
+    IoResult result = png ? BufToPng(path, fbuf, palettes[pl1Sel]) : BufToBitmap(path, prevbuf);
     if (!result.ok) {
         ShowFileError(hDlg, "The bitmap could not be exported.", path, result.reason.c_str());
     }
+}
+
+void ExportPaletteCmd(HWND hDlg) {
+    char path[260];
+    if (!TakePath(SaveFileBox("Export a Palette File", kPaletteFilter, "pal"), path)) return;
+    IoResult result = ExportPaletteFile(path, palettes[pl1Sel]);
+    if (!result.ok) {
+        ShowFileError(hDlg, "The palette could not be exported.", path, result.reason.c_str());
+    }
+}
+
+void ImportPaletteCmd(HWND hDlg) {
+    char path[260];
+    if (!TakePath(OpenFileBox("Import a Palette File", kPaletteOpenFilter), path)) return;
+    palette changed = palettes[pl1Sel];
+    PaletteFileResult read = ImportPaletteFile(path, changed);
+    if (!read.ok) {
+        ShowFileError(hDlg, "The palette could not be imported.", path, read.reason.c_str());
+        return;
+    }
+    if (!RecolorFrame(hDlg, changed, "The palette was not imported.")) return;
+    InvalidateFrameAndColors(hDlg);
+    if (read.colorsInFile > 16) {
+        char text[600];
+        snprintf(text, sizeof text,
+                 "The file holds %d colours; the first 16 became slots 0 to 15 and the rest were "
+                 "left out.\n\n%s",
+                 read.colorsInFile, path);
+        MessageBoxA(hDlg, text, "Quillox Art Editor", MB_OK | MB_ICONINFORMATION);
+    }
+    const bool toRom = MessageBoxA(hDlg, "Write palette to actual ROM?", "Question",
+                                   MB_YESNO | MB_ICONQUESTION) == IDYES;
+    if (toRom) SavePalette(hDlg, palettes[pl1Sel]);
+    EndEdit(hDlg, toRom);
 }
 
 // A file shorter than the tiles asked for is refused as a whole: the tiles

@@ -30,6 +30,10 @@ constexpr MenuHint kHints[] = {
     {IDM_ABOUT, "Views info about Quillox Art Editor"},
     {IDM_UNDO, "Undoes the last change to the current art"},
     {IDM_REDO, "Redoes the last change that was undone"},
+    {IDM_COPY, "Copies the current art to the clipboard"},
+    {IDM_PASTE, "Pastes a picture from the clipboard into the current art"},
+    {IDM_EXPORT_PALETTE, "Exports the current palette to a palette file"},
+    {IDM_IMPORT_PALETTE, "Imports a palette file into the current palette"},
 };
 
 const char* HintFor(int id) {

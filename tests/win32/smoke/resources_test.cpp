@@ -311,7 +311,10 @@ TEST(Resources, MenuCaptionsAndOrder) {
           {IDM_EXIT, "Exit                               Alt+F4"}}},
         {"Edit",
          {{IDM_UNDO, "Undo             Ctrl+Z", true},
-          {IDM_REDO, "Redo              Ctrl+Y", true}}},
+          {IDM_REDO, "Redo              Ctrl+Y", true},
+          {0, ""},
+          {IDM_COPY, "Copy              Ctrl+C"},
+          {IDM_PASTE, "Paste              Ctrl+V"}}},
         {"View",
          {{IDC_ZOOM_IN, "Magnify Art           Alt+M"},
           {IDC_ZOOM_OUT, "Demagnify Art       Alt+D"},
@@ -328,6 +331,9 @@ TEST(Resources, MenuCaptionsAndOrder) {
           {IDC_IMPORT_PIXELS, "Import uncompressed pixel data                      Shift+P"},
           {0, ""},
           {IDM_IMPORT_SC, "Import art from rom mapping it with .SC file       Alt+R"},
+          {0, ""},
+          {IDM_EXPORT_PALETTE, "Export palette..."},
+          {IDM_IMPORT_PALETTE, "Import palette..."},
           {0, ""},
           {-1, "Shift art one pixel..."}}},
         {"Help", {{IDM_ABOUT, "About Quillox Art Editor..."}}},
@@ -379,6 +385,7 @@ TEST(Resources, AcceleratorTableExactly) {
         {SHIFT, 'L', IDM_SHIFT_LEFT},  {SHIFT, 'R', IDM_SHIFT_RIGHT},
         {SHIFT, 'U', IDM_SHIFT_UP},    {CTRL, 'Z', IDM_UNDO},
         {CTRL, 'Y', IDM_REDO},         {CTRL | FSHIFT, 'Z', IDM_REDO},
+        {CTRL, 'C', IDM_COPY},         {CTRL, 'V', IDM_PASTE},
     };
     const int n = sizeof want / sizeof want[0];
     ASSERT_EQ(CopyAcceleratorTableA(accel, nullptr, 0), n);
