@@ -8,6 +8,7 @@
 #include "app/main.h"
 #include "res/resource.h"
 #include "support/files.h"
+#include "support/png_builder.h"
 #include "support/rom_builder.h"
 #include "ui/dlg_main.h"
 #include "win32/io/io_fixture.h"
@@ -473,6 +474,142 @@ TEST_F(BitmapImport, RecommendationsAndEscapeChangeNothing) {
     EXPECT_EQ(scrm, zoom);
     EXPECT_EQ(rectt, top);
     EXPECT_EQ(rectb, bottom);
+}
+
+// A 4-bit indexed PNG of 6 x 4 pixels, pixel (x, y) entry (x + 3y) mod 16.
+// Entries 3 and 5 share a colour and none is a fixture slot's, so only an
+// import by index gives the slots back.
+uint32_t EntryColor(int e) {
+    if (e == 5) e = 3;
+    return static_cast<uint32_t>(8 * e) | static_cast<uint32_t>(248 - 8 * e) << 8 | 16u << 16;
+}
+
+int EntryAt(int x, int y) {
+    return (x + 3 * y) % 16;
+}
+
+std::string WriteIndexedPng(const std::string& path) {
+    PngSpec spec;
+    spec.width = 6;
+    spec.height = 4;
+    spec.colorType = 3;
+    spec.bitDepth = 4;
+    for (int e = 0; e < 16; ++e) {
+        uint32_t c = EntryColor(e);
+        spec.palette.push_back(
+            {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c >> 16)});
+    }
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 6; ++x) spec.samples.push_back(static_cast<uint16_t>(EntryAt(x, y)));
+    }
+    WriteBytes(path, BuildPng(spec));
+    return path;
+}
+
+TEST_F(BitmapImport, AnIndexedPngIsBrowsedAndImportedPixelByIndex) {
+    std::string path = WriteIndexedPng(dir + "\\indexed.png");
+    std::vector<std::string> types;
+    std::vector<ModalSeen> seen;
+    EXPECT_TRUE(RunCommand(MainWindow(), IDC_IMPORT_BITMAP,
+                           {{kDialog, PostClick(IDC_BI_BROWSE), true},
+                            {kBrowse, ListFileTypesThenType(&types, path)},
+                            {kDialog, PostClick(IDOK)}},
+                           &seen))
+        << Describe(seen);
+    EXPECT_EQ(types, (std::vector<std::string>{"Bitmap Files", "PNG Files", "All Files"}));
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            EXPECT_EQ(ArtPixel(x, y), SlotColor(EntryAt(x, y))) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(ArtPixel(6, 0), pcolor);
+    EXPECT_EQ(palettes[0].colors[1], kTestSlots[0]);
+}
+
+TEST_F(BitmapImport, AnIndexedPngIsPreviewedAndGivesItsPaletteToTheRom) {
+    dlg = OpenDialog();
+    Browse(dlg, WriteIndexedPng(dir + "\\indexed.png"));
+    EXPECT_EQ(ciw, 6);
+    EXPECT_EQ(cih, 4);
+    ResetView(dlg);
+    for (auto [x, y] : {std::pair{1, 0}, {5, 3}, {2, 1}, {4, 0}}) {
+        EXPECT_EQ(ShownAt(dlg, 2 * x + 1, 2 * y + 1), EntryColor(EntryAt(x, y))) << x << "," << y;
+    }
+    EXPECT_EQ(ShownAt(dlg, 0, 0), kGrey);  // entry 0 is clear
+    EXPECT_EQ(ShownAt(dlg, 20, 0), kGrey);
+
+    Check(dlg, IDC_BI_IMPORT_PALETTE);
+    std::vector<ModalSeen> seen;
+    EXPECT_TRUE(RunCommand(dlg, IDOK, {{"Question", PressButton(IDYES)}}, &seen)) << Describe(seen);
+    std::vector<int16_t> slots;
+    for (int e = 1; e < 16; ++e) {
+        uint32_t c = EntryColor(e);  // multiples of 8: c256to32 takes each to c / 8
+        slots.push_back(static_cast<int16_t>((c & 0xFF) / 8 | ((c >> 8) & 0xFF) / 8 << 5 |
+                                             ((c >> 16) & 0xFF) / 8 << 10));
+    }
+    for (int s = 1; s < 16; ++s) EXPECT_EQ(palettes[0].colors[s], slots[s - 1]) << s;
+    EXPECT_EQ(Slice(ReadBytes(FixtureRomPath()), kGroup0Palette, 30), PaletteBytes(slots));
+    EXPECT_EQ(ArtPixel(5, 0), EntryColor(5));
+    EXPECT_EQ(ArtPixel(0, 0), pcolor);
+}
+
+TEST_F(BitmapImport, ATruecolourPngIsReducedWithClearPixelsTransparent) {
+    PngSpec spec;
+    spec.width = 3;
+    spec.height = 2;
+    spec.colorType = 6;
+    auto rgba = [&](uint32_t c, uint16_t alpha) {
+        for (uint32_t v : {c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF}) {
+            spec.samples.push_back(static_cast<uint16_t>(v));
+        }
+        spec.samples.push_back(alpha);
+    };
+    rgba(SlotColor(4), 255);
+    rgba(SlotColor(7) + 1, 255);  // nearest is slot 7
+    rgba(SlotColor(9), 0);        // clear, whatever its colour
+    rgba(SlotColor(2), 128);
+    rgba(SlotColor(2), 255);
+    rgba(SlotColor(15), 255);
+    std::string path = dir + "\\rgba.png";
+    WriteBytes(path, BuildPng(spec));
+    dlg = OpenDialog();
+    Browse(dlg, path);
+    fbuf.Clear();
+    ASSERT_TRUE(RunCommand(dlg, IDOK, {}));
+    EXPECT_EQ(ArtPixel(0, 0), SlotColor(4));
+    EXPECT_EQ(ArtPixel(1, 0), SlotColor(7));
+    EXPECT_EQ(ArtPixel(2, 0), pcolor);
+    EXPECT_EQ(ArtPixel(0, 1), SlotColor(2));
+    EXPECT_EQ(ArtPixel(2, 1), SlotColor(15));
+}
+
+TEST_F(BitmapImport, ADamagedPngIsToldWithTheLibrarysReasonAndDrawsNothing) {
+    Bytes png = BuildPng([] {
+        PngSpec spec;
+        spec.width = 2;
+        spec.height = 2;
+        spec.colorType = 2;
+        spec.samples.assign(12, 40);
+        return spec;
+    }());
+    png[20] ^= 0x01;  // the header chunk's width, so its CRC no longer holds
+    std::string path = dir + "\\damaged.png";
+    WriteBytes(path, png);
+    dlg = OpenDialog();
+    fbuf.SetPixel(0, 0, 0x123456);
+    std::vector<ModalSeen> seen;
+    EXPECT_TRUE(RunCommand(dlg, IDC_BI_BROWSE,
+                           {{kBrowse, TypeFileName(path)}, {kBoxCaption, PressButton(IDOK)}},
+                           &seen))
+        << Describe(seen);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NE(seen[1].text.find("the PNG library says"), std::string::npos) << seen[1].text;
+    EXPECT_EQ(it, nullptr);
+    EXPECT_TRUE(RunCommand(dlg, IDOK, {{kBoxCaption, PressButton(IDOK)}}, &seen)) << Describe(seen);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].text.find("the PNG library says"), std::string::npos) << seen[0].text;
+    EXPECT_NE(seen[0].text.find(path), std::string::npos) << seen[0].text;
+    EXPECT_EQ(fbuf.GetPixel(0, 0), 0x123456);
 }
 
 }  // namespace

@@ -79,6 +79,20 @@ bool RunCommand(HWND hwnd, int id, std::vector<ModalStep> steps, std::vector<Mod
     return AllAnswered(met);
 }
 
+ModalAction ListFileTypesThenType(std::vector<std::string>* types, const std::string& path) {
+    ModalAction type = TypeFileName(path);
+    return [types, type](HWND box) {
+        HWND list = GetDlgItem(box, cmb1);
+        int n = static_cast<int>(SendMessageA(list, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            char text[128] = {};
+            SendMessageA(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+            types->push_back(text);
+        }
+        type(box);
+    };
+}
+
 uint32_t ArtPixel(int x, int y) {
     return static_cast<uint32_t>(fbuf.GetPixel(x * artMag, y * artMag));
 }

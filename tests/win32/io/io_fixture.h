@@ -33,6 +33,10 @@ std::vector<std::string> FilesIn(const std::string& dir);
 bool RunCommand(HWND hwnd, int id, std::vector<ModalStep> steps,
                 std::vector<ModalSeen>* seen = nullptr);
 
+// A file box action: lists the box's file types (the descriptions of its
+// filter pairs) into types, then types path and accepts it.
+ModalAction ListFileTypesThenType(std::vector<std::string>* types, const std::string& path);
+
 // Art pixel (x, y) of the editing buffer at the current magnification.
 uint32_t ArtPixel(int x, int y);
 
