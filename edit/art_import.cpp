@@ -171,10 +171,10 @@ void PlacePicture(const ArtImport& imp, const art& a, const ImportOptions& optio
     if (!placement.hits.empty()) {
         problems.push_back(file + "at " + Hex(plan.target) + " the frame would overwrite " +
                            DescribeHits(placement.hits));
-    } else if (plan.target == current && plan.size > ReadArtLength(current)) {
-        problems.push_back(file + "the frame takes " + std::to_string(plan.size) +
-                           " bytes, more than the " + std::to_string(ReadArtLength(current)) +
-                           " stored at " + Hex(current) + ", and would overwrite the bytes behind");
+    } else if (placement.spill > 0) {
+        problems.push_back(file + "the frame takes " + std::to_string(placement.spill) +
+                           " bytes more than the one stored at " + Hex(current) +
+                           " and would overwrite the bytes behind it");
     }
     if (GrowsTooMuch(placement)) {
         problems.push_back(file + "at " + Hex(plan.target) + " the frame would grow the ROM from " +

@@ -8,6 +8,13 @@ Placement CheckPlacement(const RomMap& map, int64_t offset, int64_t size, RomPar
     p.hits = PartsHit(map, offset, size, own);
     p.fromLength = fileLength;
     p.toLength = offset + size > fileLength ? offset + size : fileLength;
+    for (const RomPart& part : map.parts) {
+        if (part.kind != RomPartKind::Frame || part.start != offset) continue;
+        for (const RomPartRef& ref : part.refs) {
+            if (ref.group == own.group && ref.entry == own.entry && size > part.length)
+                p.spill = size - part.length;
+        }
+    }
     return p;
 }
 

@@ -15,6 +15,9 @@ struct Placement {
     std::vector<RomPart> hits;  // what the frame would overwrite, in file order
     int64_t fromLength = 0;     // the file's length before the write
     int64_t toLength = 0;       // and after it
+    // Written over its own place, the bytes the frame takes beyond what is
+    // stored there now: they overwrite whatever follows, known or not.
+    int64_t spill = 0;
 };
 
 // For size bytes written at offset into a file of fileLength bytes by the

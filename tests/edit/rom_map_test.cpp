@@ -131,6 +131,19 @@ TEST_F(RomMapTest, SavingAtTypedPositionsAsksInTheWindowsWords) {
     EXPECT_TRUE(GrowsTooMuch(huge));
 }
 
+TEST_F(RomMapTest, ALargerFrameOverItsOwnPlaceSpillsBehindIt) {
+    // Frame C, listed by groups 3 and 5, at its own place: 4 bytes more.
+    const Placement larger = CheckPlacement(map, kFrameC, kFrameBytes + 4, {5, 0}, kRomSize);
+    EXPECT_TRUE(larger.hits.empty());
+    EXPECT_EQ(larger.spill, 4);
+    EXPECT_EQ(CheckPlacement(map, kFrameC, kFrameBytes, {3, 0}, kRomSize).spill, 0);
+    // Over another frame's place it is a hit, not a spill.
+    const Placement other = CheckPlacement(map, kFrameC, kFrameBytes + 4, {0, 0}, kRomSize);
+    EXPECT_EQ(other.spill, 0);
+    EXPECT_FALSE(other.hits.empty());
+    EXPECT_EQ(CheckPlacement(map, kFree, kFrameBytes + 4, {5, 0}, kRomSize).spill, 0);
+}
+
 // What a save changes is in the map once it is rebuilt: the frame is known
 // at its new place and no longer at its old one. (Group 5's table ends with
 // an end word, so moving its entry 0 does not lengthen it.)
