@@ -176,6 +176,21 @@ def pngtobuf_seeds():
          png(3, 3, 8, 4, grid(3, 3, lambda x, y: (x * 100, 255 * (y != 1)))))
 
 
+def dib(width, height, bits, compression, extra, rows, colors_used=0):
+    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, compression, len(rows),
+                         0, 0, colors_used, 0)
+    return header + extra + rows
+
+
+def dib_seeds():
+    seed("dib", "bottom-up-24", dib(3, 2, 24, 0, b"", bytes(range(24))))
+    seed("dib", "top-down-32", dib(2, -2, 32, 0, b"", bytes(range(16))))
+    seed("dib", "masks-565", dib(3, 1, 16, 3, struct.pack("<III", 0xF800, 0x07E0, 0x001F),
+                                 bytes(8)))
+    seed("dib", "table-4", dib(3, 2, 4, 0, bytes(range(16)), b"\x01\x30\0\0\x32\x10\0\0", 4))
+    seed("dib", "table-1", dib(9, 1, 1, 0, b"\0\0\0\0\xff\xff\xff\0", b"\xa0\x80\0\0"))
+
+
 def palettefile_seeds():
     # Argument: the format (0 JASC, 1 GIMP, 2 Adobe, 3 ROM words); the rest is the file.
     seed("palettefile", "jasc", b"\0JASC-PAL\r\n0100\r\n3\r\n200 200 200\r\n1 2 3\r\n255 0 9\r\n")
@@ -236,6 +251,7 @@ if __name__ == "__main__":
     bitmaptobuf_seeds()
     pngtobuf_seeds()
     palettefile_seeds()
+    dib_seeds()
     uarttobuf_seeds()
     romartviasctobuf_seeds()
     findings()
