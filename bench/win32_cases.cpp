@@ -2,6 +2,8 @@
 // WM_PAINT, and a stroke of mouse moves each followed by its repaint.
 #include <windows.h>
 
+#include <vector>
+
 #include "app/main.h"
 #include "bench/bench_support.h"
 #include "res/resource.h"
@@ -117,5 +119,65 @@ void BM_Stroke100(benchmark::State& state) {
     ReportRatio(state, t, base, "memcpy of showbuf and prevbuf, 100 times");
 }
 BENCHMARK(BM_Stroke100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Where the whole window's repaint goes: the controls of one kind, each
+// repainted by itself as a repaint of the whole window repaints it (its
+// client area, not its frame), one after the other.
+enum class ControlKind { Lists, Buttons, GroupBoxes, ColorBoxes, ImageFrames };
+
+ControlKind KindOf(HWND control) {
+    char name[32] = {};
+    GetClassNameA(control, name, sizeof name);
+    const int id = GetDlgCtrlID(control);
+    const LONG style = GetWindowLongA(control, GWL_STYLE);
+    if (lstrcmpiA(name, "ListBox") == 0) return ControlKind::Lists;
+    if (lstrcmpiA(name, "Button") == 0) {
+        return (style & BS_TYPEMASK) == BS_GROUPBOX ? ControlKind::GroupBoxes
+                                                    : ControlKind::Buttons;
+    }
+    if (id >= IDC_COLOR_BOX0 && id <= IDC_CUR_COLOR) return ControlKind::ColorBoxes;
+    return ControlKind::ImageFrames;
+}
+
+void RepaintControls(benchmark::State& state, ControlKind kind) {
+    HWND hMain = MainWindowFor(state);
+    if (hMain == nullptr) return;
+    std::vector<HWND> controls;
+    for (HWND c = GetWindow(hMain, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (KindOf(c) == kind) controls.push_back(c);
+    }
+    double base = MemcpyBaseline(PaintedBytes());
+    CaseTime t;
+    for (auto _ : state) {
+        double s = 0;
+        for (HWND c : controls) {
+            s += SecondsOf(
+                [&] { RedrawWindow(c, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); });
+        }
+        EndIteration(state, t, s);
+    }
+    ReportRatio(state, t, base, "memcpy of showbuf and prevbuf");
+}
+
+void BM_RepaintLists(benchmark::State& state) {
+    RepaintControls(state, ControlKind::Lists);
+}
+void BM_RepaintButtons(benchmark::State& state) {
+    RepaintControls(state, ControlKind::Buttons);
+}
+void BM_RepaintGroupBoxes(benchmark::State& state) {
+    RepaintControls(state, ControlKind::GroupBoxes);
+}
+void BM_RepaintColorBoxes(benchmark::State& state) {
+    RepaintControls(state, ControlKind::ColorBoxes);
+}
+void BM_RepaintImageFrames(benchmark::State& state) {
+    RepaintControls(state, ControlKind::ImageFrames);
+}
+BENCHMARK(BM_RepaintLists)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RepaintButtons)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RepaintGroupBoxes)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RepaintColorBoxes)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RepaintImageFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
