@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Writes docs/screenshot.png: the main window with the demo ROM open, frame 0
-# of group $1 (default 3) at magnification 3, grid on. Needs the windows build
-# (with quillox-e2e-tool) and the native demo ROM tool and runs on a private Xvfb.
+# of group $1 (default 3) at magnification 3, grid on; and, for the user's
+# guide, docs/import-dialog.png: the bitmap import dialog showing that frame
+# as the indexed PNG the command-line tool exports. Needs the windows build
+# (with quillox-e2e-tool), the native demo ROM tool and quillox-art, and runs
+# on a private Xvfb.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -9,7 +12,7 @@ cd "$root"
 group=${1:-3}
 build_root=${QUILLOX_BUILD_ROOT:-build}
 work=$(mktemp -d /tmp/quillox-shot.XXXXXX)
-export DISPLAY=:88
+export DISPLAY=${QUILLOX_SHOT_DISPLAY:-:88}
 cleanup() {
     [ -n "${editor_pid:-}" ] && kill "$editor_pid" 2>/dev/null || true
     bash tools/xvfb.sh stop "$DISPLAY"
@@ -47,6 +50,31 @@ sleep 1
 mkdir -p docs
 import -window "$main" docs/screenshot.png
 echo "make-screenshot: wrote docs/screenshot.png"
+
+"$build_root/native/quillox-art" export "$work/quillox-demo.bin" "$work/frames" \
+    --group "$group" --frame 0 >/dev/null
+png=$(cd "$work/frames" && ls ./*.png | head -1)
+xdotool key shift+b
+dialog=$(wait_for "Bitmap Importing Options" | head -1)
+sleep 0.3
+# Browse has the focus when the dialog opens.
+xdotool key space
+wait_for "Import a Bitmap File" >/dev/null
+xdotool type --delay 20 "frames\\${png#./}"
+xdotool key Return
+sleep 1
+# Zoom 5: from Browse, the ninth tab stop is the selector's "+".
+for _ in $(seq 9); do xdotool key Tab; done
+for _ in 1 2 3; do
+    xdotool key space
+    sleep 0.2
+done
+sleep 0.5
+import -window "$dialog" docs/import-dialog.png
+echo "make-screenshot: wrote docs/import-dialog.png"
+# Alt+F4 closes the dialog (the main window's Exit is Alt+F5).
+xdotool key alt+F4
+sleep 0.5
 xdotool key alt+F5
 wait "$editor_pid" || true
 editor_pid=
