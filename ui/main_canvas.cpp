@@ -57,16 +57,16 @@ ArtPoint Hovered() {
     return {mousex / artMag + viewx, mousey / artMag + viewy};
 }
 
-void ShowCoordinates(HWND hDlg, bool inside) {
+void ShowCoordinates(HWND hDlg, bool inside, HRGN changed) {
     if (inside) {
         const ArtPoint at = Hovered();
         snprintf(status2, sizeof status2, "%i,%i", at.x, at.y);
-        InvalidateStatusCoordinates(hDlg);
+        AddStatusCoordinates(hDlg, changed);
         return;
     }
     if (status2[0] == '\0') return;
     status2[0] = '\0';
-    InvalidateStatusCoordinates(hDlg);
+    AddStatusCoordinates(hDlg, changed);
 }
 
 // Where BlitBuf puts buf for the control: 2 pixels inside its outer corner.
@@ -97,18 +97,14 @@ void AddImagePart(HWND hDlg, int id, const FrameBuffer& buf, PixelRect part, HRG
 }
 
 // The art pixels of fbuf from a to b (corners of a box): their blocks in
-// the canvas, where the view shows them, and their pixels in the preview,
-// in one request.
-void InvalidateArtPixels(HWND hDlg, ArtPoint a, ArtPoint b) {
+// the canvas, where the view shows them, and their pixels in the preview.
+void AddArtPixels(HWND hDlg, ArtPoint a, ArtPoint b, HRGN changed) {
     const PixelRect art = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
                            std::max(a.y, b.y) + 1};
     const PixelRect blocks = {(art.left - viewx) * artMag, (art.top - viewy) * artMag,
                               (art.right - viewx) * artMag, (art.bottom - viewy) * artMag};
-    HRGN changed = CreateRectRgn(0, 0, 0, 0);
     AddImagePart(hDlg, IDC_CANVAS, showbuf, blocks, changed);
     AddImagePart(hDlg, IDC_PREVIEW, prevbuf, art, changed);
-    RedrawWindow(hDlg, nullptr, changed, RDW_INVALIDATE | RDW_NOCHILDREN);
-    DeleteObject(changed);
 }
 
 // The part of an image that the paint in progress may draw, in the
@@ -146,7 +142,7 @@ ArtPoint strokeLast;
 
 // The art pixel under the cursor, and every one on the line to it from the
 // one painted before, so a fast stroke leaves no gaps.
-void PaintStroke(HWND hDlg) {
+void PaintStroke(HWND hDlg, HRGN changed) {
     const uint32_t color =
         transActive ? c32to256(c256to32(pcolor)) : c32to256(palettes[pl1Sel].colors[curCol]);
     const ArtPoint at = Hovered();
@@ -158,7 +154,7 @@ void PaintStroke(HWND hDlg) {
     }
     strokePainted = true;
     strokeLast = at;
-    InvalidateArtPixels(hDlg, from, at);
+    AddArtPixels(hDlg, from, at, changed);
 }
 
 void UpdateZoomMenu(HWND hDlg) {
@@ -315,14 +311,21 @@ void MouseMove(HWND hDlg) {
     mousey = SnapToArtPixel(cursor.y - canvas.top);
     const bool inside =
         mousex >= 0 && mousex <= kCanvasWidth && mousey >= 0 && mousey <= kCanvasHeight;
-    ShowCoordinates(hDlg, inside);
-    if (!mousedown) return;
-    if (!inside) {
+    // What the move changes is asked for in one request, each being a round
+    // trip to the Wine server; without the controls, since no control lies
+    // over the status bar and the canvas and preview draw only their frames.
+    HRGN changed = CreateRectRgn(0, 0, 0, 0);
+    ShowCoordinates(hDlg, inside, changed);
+    if (mousedown && !inside) {
         mousedown = 0;
         EndEdit(hDlg);
-        return;
     }
-    PaintStroke(hDlg);
+    if (mousedown) PaintStroke(hDlg, changed);
+    RECT box;
+    if (GetRgnBox(changed, &box) != NULLREGION) {
+        RedrawWindow(hDlg, nullptr, changed, RDW_INVALIDATE | RDW_NOCHILDREN);
+    }
+    DeleteObject(changed);
 }
 
 void PickColorCmd(HWND hDlg, int id) {

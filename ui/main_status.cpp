@@ -63,12 +63,14 @@ void InvalidateStatusBar(HWND hDlg) {
     InvalidateRect(hDlg, &bar, FALSE);
 }
 
-void InvalidateStatusCoordinates(HWND hDlg) {
+void AddStatusCoordinates(HWND hDlg, HRGN region) {
     RECT field;
     GetClientRect(hDlg, &field);
     field.top = field.bottom - kBarHeight;
     field.left = field.right - kCoordinatesWidth;
-    InvalidateRect(hDlg, &field, FALSE);
+    HRGN rect = CreateRectRgnIndirect(&field);
+    CombineRgn(region, region, rect, RGN_OR);
+    DeleteObject(rect);
 }
 
 void DrawMainStatusBar(HWND hDlg, HDC hdc) {

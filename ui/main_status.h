@@ -5,8 +5,9 @@
 void DrawMainStatusBar(HWND hDlg, HDC hdc);
 // Asks for the bottom 21 pixels of the client area to be repainted.
 void InvalidateStatusBar(HWND hDlg);
-// Asks for the bar's coordinate field, right of its separator, only.
-void InvalidateStatusCoordinates(HWND hDlg);
+// Adds the bar's coordinate field, right of its separator, to the region
+// of what is to be repainted.
+void AddStatusCoordinates(HWND hDlg, HRGN region);
 void MenuSelectHint(HWND hDlg, WPARAM wParam);
 void ExitMenuHint(HWND hDlg);
 // What the bar says outside the menus: "Ready", or while drawing with the
