@@ -235,6 +235,25 @@ def romartviasctobuf_seeds():
               "T = 5, 6, 0x" + "z" * 120 + "\n", rom))
 
 
+def manifest_seeds():
+    entry = ('{"group": %d, "frame": %d, "file": %s, "offset": %d, "left": %d, "right": %d, '
+             '"top": %d, "bottom": %d, "crc32": %d}')
+    two = [entry % (0, 0, '"g00-f000.png"', 525520, -8, 6, -9, 0, 913387097),
+           entry % (16, 0, '"g00-f000.png"', 525520, -8, 6, -9, 0, 913387097)]
+    seed("manifest", "two-entries",
+         ('{\n  "format": "png",\n  "entries": [\n    ' + ",\n    ".join(two) +
+          "\n  ]\n}\n").encode())
+    seed("manifest", "empty", b'{"format": "bmp", "entries": []}')
+    seed("manifest", "out-of-range", ('{"format": "png", "entries": [' +
+         entry % (80, 0, '"x\\u0041.png"', 1, 0, 0, 0, 0, 4294967295) + "]}").encode())
+    seed("manifest", "edge-numbers", ('{"format": "png", "entries": [' +
+         entry % (9, 0, '"\\"q\\\\.png"', 2147483647, -32768, 32767, 127, -128, 0) +
+         "]}").encode())
+    # Once read as an escape of two digits that swallowed the closing quote.
+    seed("manifest", "short-escape",
+         b'{"format": "p\\u08", "entries": [], "x": "\\u08"}')
+
+
 def findings():
     # Inputs that showed a fault; replayed by their own test until mended.
     rom = bytes(0x80) + tiles(4)
@@ -254,4 +273,5 @@ if __name__ == "__main__":
     dib_seeds()
     uarttobuf_seeds()
     romartviasctobuf_seeds()
+    manifest_seeds()
     findings()

@@ -134,9 +134,12 @@ private:
                 continue;
             }
             if (e != 'u' || pos_ + 4 > s_.size()) return Fail("a bad escape");
+            // Exactly four hexadecimal digits: no sign, no space, no fewer.
             unsigned code = 0;
-            if (std::sscanf(s_.substr(pos_, 4).c_str(), "%4x", &code) != 1) {
-                return Fail("a bad escape");
+            for (int k = 0; k < 4; k++) {
+                const char h = s_[pos_ + k];
+                if (!std::isxdigit(static_cast<unsigned char>(h))) return Fail("a bad escape");
+                code = code * 16 + (h <= '9' ? h - '0' : (h | 0x20) - 'a' + 10);
             }
             pos_ += 4;
             // Names the tool writes are ASCII; other characters are kept as UTF-8.

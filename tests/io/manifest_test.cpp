@@ -59,6 +59,12 @@ TEST(Manifest, OtherLayoutOfTheSameShapeIsRead) {
     EXPECT_EQ(m.entries[0].top, -3);
 }
 
+TEST(Manifest, FourDigitEscapesAreRead) {
+    Manifest m;
+    ASSERT_TRUE(ParseManifest("{\"format\":\"\\u0070\\u006Eg\",\"entries\":[]}", m).ok);
+    EXPECT_EQ(m.format, "png");
+}
+
 TEST(Manifest, RefusesWhatIsNotOne) {
     const char* bad[] = {
         "",
@@ -73,6 +79,10 @@ TEST(Manifest, RefusesWhatIsNotOne) {
         "{\"format\":\"png\",\"entries\":[]",
         "{\"format\":\"png\",\"entries\":[]} x",
         "{\"format\":\"p\x01ng\",\"entries\":[]}",
+        // \u takes exactly four hexadecimal digits, not the quote behind two.
+        "{\"format\":\"p\\u41\",\"entries\":[]}",
+        "{\"format\":\"p\\u+041\",\"entries\":[]}",
+        "{\"format\":\"p\\u 041\",\"entries\":[]}",
         "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]"
         "]",
     };
