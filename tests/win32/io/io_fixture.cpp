@@ -69,10 +69,8 @@ std::vector<std::string> FilesIn(const std::string& dir) {
 bool RunCommand(HWND hwnd, int id, std::vector<ModalStep> steps, std::vector<ModalSeen>* seen) {
     ModalWatch watch;
     StartWatch(watch, std::move(steps));
-    // The watcher takes the windows already open as not to be answered when
-    // its thread starts: give it time to do so before a box can open.
-    Sleep(200);
     SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    // Boxes that posted messages open are answered by the same watch.
     PumpMessages(100);
     std::vector<ModalSeen> met = EndWatch(watch);
     if (seen) *seen = met;

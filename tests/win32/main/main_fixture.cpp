@@ -65,13 +65,9 @@ ModalAction CloseBox() {
 
 bool Answered(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, std::vector<ModalStep> steps,
               std::vector<ModalSeen>* seen) {
-    ModalWatch watch;
-    StartWatch(watch, std::move(steps));
-    SendMessageA(hwnd, msg, wParam, lParam);
-    std::vector<ModalSeen> met = EndWatch(watch);
-    const bool ok = AllAnswered(met);
+    std::vector<ModalSeen> met = WatchWhile(hwnd, msg, wParam, lParam, std::move(steps));
     if (seen) *seen = met;
-    return ok;
+    return AllAnswered(met);
 }
 
 void MainWindowTest::SetUp() {
