@@ -1,6 +1,6 @@
 // The editor's costs that do not need a window: opening, selecting, the
-// paint pipeline's pixel work, zoom, shift, undo, saving, the exit check and the
-// imports and exports.
+// paint pipeline's pixel work, zoom, shift, undo, saving, the exit check, the
+// range check of a typed position and the imports and exports.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,9 +8,12 @@
 #include "app/main.h"
 #include "bench/bench_support.h"
 #include "edit/history.h"
+#include "edit/placement.h"
+#include "edit/rom_map.h"
 #include "gfx/art-buf.h"
 #include "io/export.h"
 #include "io/import.h"
+#include "io/png.h"
 #include "rom/fix_checksum.h"
 #include "rom/misc_funcs.h"
 #include "rom/rom_file.h"
@@ -213,6 +216,69 @@ void BM_ExitCheck(benchmark::State& state) {
                 asked ? "fread of the whole ROM (header stale)" : "fread of the whole ROM");
 }
 BENCHMARK(BM_ExitCheck)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// What the editor knows lies where in the ROM, built on open and again
+// after every save (tables, palettes, every listed frame measured in the
+// file), and one typed position checked against it.
+void BM_RangeCheck(benchmark::State& state) {
+    UseRom(ReadCopy());
+    const BenchFrame& f = TheFrame();
+    double base = FreadBaseline(0, RomBytes());
+    CaseTime t;
+    for (auto _ : state) {
+        RomMap map;
+        Placement placement;
+        EndIteration(state, t, SecondsOf([&] {
+                         BuildRomMap(map, pointers, palettes);
+                         placement = CheckPlacement(map, 0x100, f.storedBytes, {f.group, f.frame},
+                                                    int64_t(RomBytes()));
+                     }));
+        if (placement.hits.empty()) state.SkipWithError("a save over the header hit nothing");
+    }
+    ReportRatio(state, t, base, "fread of the whole ROM");
+}
+BENCHMARK(BM_RangeCheck)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The frame at 1:1 as the window's PNG export writes it, from fbuf.
+void BM_PngExport(benchmark::State& state) {
+    UseRom(ReadCopy());
+    ShowTheFrame(3);
+    std::string path = ScratchPath("bench-frame.png");
+    BufToPng(path.c_str(), fbuf, ThePalette());
+    double base = FwriteBaseline(ReadBytes(path).size());
+    CaseTime t;
+    for (auto _ : state) {
+        IoResult r;
+        EndIteration(state, t, SecondsOf([&] { r = BufToPng(path.c_str(), fbuf, ThePalette()); }));
+        if (!r.ok) state.SkipWithError(r.reason.c_str());
+    }
+    std::remove(path.c_str());
+    ReportRatio(state, t, base, "fwrite and fflush of the PNG's bytes");
+}
+BENCHMARK(BM_PngExport)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// That PNG imported whole into the cleared fbuf, each pixel its own slot.
+void BM_PngImport(benchmark::State& state) {
+    UseRom(ReadCopy());
+    ShowTheFrame(3);
+    std::string path = ScratchPath("bench-frame.png");
+    BufToPng(path.c_str(), fbuf, ThePalette());
+    const IndexedPicture pic = BufToIndices(fbuf, ThePalette());
+    double base = MemcpyBaseline(DrawnBytes(pic.width * pic.height));
+    CaseTime t;
+    for (auto _ : state) {
+        palette pal = ThePalette();
+        fbuf.Clear();
+        IoResult r;
+        EndIteration(state, t, SecondsOf([&] {
+                         r = PngToBuf(path.c_str(), fbuf, pal, 0, 0, 0, kBitmapWholePicture, 0);
+                     }));
+        if (!r.ok) state.SkipWithError(r.reason.c_str());
+    }
+    std::remove(path.c_str());
+    ReportRatio(state, t, base, "memcpy of the pixels drawn");
+}
+BENCHMARK(BM_PngImport)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A 24-bit picture of soft bands: a few hundred colours, as a scanned
 // sprite has.
