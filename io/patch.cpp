@@ -76,10 +76,20 @@ std::vector<Range> ChangedRanges(const PatchBytes& source, const PatchBytes& tar
     return ranges;
 }
 
+// Files are compared a block at a time first: ROM images hold long runs,
+// and long stretches that a patch leaves as they are.
+constexpr size_t kCompareBlock = 4096;
+
 size_t RunLength(const PatchBytes& bytes, size_t at, size_t end, size_t cap) {
-    size_t n = 1;
-    while (at + n < end && n < cap && bytes[at + n] == bytes[at]) n++;
-    return n;
+    const size_t limit = cap < end - at ? at + cap : end;
+    size_t i = at + 1;
+    // Each block equal to the one a byte before it continues the run.
+    while (i + kCompareBlock <= limit &&
+           std::memcmp(&bytes[i], &bytes[i - 1], kCompareBlock) == 0) {
+        i += kCompareBlock;
+    }
+    while (i < limit && bytes[i] == bytes[at]) i++;
+    return i - at;
 }
 
 void PutIpsRecord(PatchBytes& patch, const PatchBytes& target, size_t at, size_t length, bool run) {
@@ -234,11 +244,13 @@ void FlushLiteral(PatchBytes& patch, const PatchBytes& target, LiteralRun& run) 
 }
 
 size_t SameAsSource(const PatchBytes& source, const PatchBytes& target, size_t at) {
-    size_t n = 0;
-    while (at + n < source.size() && at + n < target.size() && source[at + n] == target[at + n]) {
-        n++;
+    const size_t limit = std::min(source.size(), target.size());
+    size_t i = at;
+    while (i + kCompareBlock <= limit && std::memcmp(&source[i], &target[i], kCompareBlock) == 0) {
+        i += kCompareBlock;
     }
-    return n;
+    while (i < limit && source[i] == target[i]) i++;
+    return i > at ? i - at : 0;
 }
 
 }  // namespace
