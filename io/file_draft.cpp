@@ -41,7 +41,7 @@ void DraftWrite(FileDraft& draft, const void* bytes, size_t count) {
     if (draft.file == nullptr || !draft.written.ok || count == 0) return;
     errno = 0;
     if (std::fwrite(bytes, 1, count, draft.file) != count) {
-        draft.written = CallFailed(CallError(), kNotWritten);
+        draft.written = CallFailed(WriteError(), kNotWritten);
     }
 }
 
@@ -50,10 +50,10 @@ IoResult FinishDraft(FileDraft& draft) {
     IoResult r = draft.written;
     // Some C runtimes report a failed write only at the flush or the close.
     errno = 0;
-    if (r.ok && std::fflush(draft.file) != 0) r = CallFailed(CallError(), kNotWritten);
+    if (r.ok && std::fflush(draft.file) != 0) r = CallFailed(WriteError(), kNotWritten);
     if (r.ok && std::ferror(draft.file)) r = CallFailed(0, kNotWritten);
     errno = 0;
-    if (std::fclose(draft.file) != 0 && r.ok) r = CallFailed(CallError(), kNotWritten);
+    if (std::fclose(draft.file) != 0 && r.ok) r = CallFailed(WriteError(), kNotWritten);
     draft.file = nullptr;
     if (!r.ok) std::remove(draft.temp.c_str());
     return r;

@@ -21,6 +21,14 @@ int CallError() {
     return error;
 }
 
+int WriteError() {
+    const int error = CallError();
+#ifdef _WIN32
+    if (error == EINVAL && _doserrno == 0) return ENOSPC;
+#endif
+    return error;
+}
+
 std::string ErrnoText(int error, const char* whenUnknown) {
     return error != 0 ? std::strerror(error) : whenUnknown;
 }

@@ -24,6 +24,12 @@ struct IoResult {
 // "access denied" in _doserrno: that is answered as EPERM, the way other
 // systems report it, since the stream itself is sound.
 int CallError();
+// The same for a call that puts bytes into a file (a write, a flush, a
+// close, a seek that flushes). msvcrt answers a write that reached the file
+// only in part, with no error from the system, with EINVAL and _doserrno 0;
+// that is a disk that ran full in the middle of the write, answered as
+// ENOSPC.
+int WriteError();
 
 // The one wording of a captured errno; whenUnknown stands in for 0, which
 // some C runtimes leave after a failed call.

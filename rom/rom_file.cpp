@@ -67,15 +67,15 @@ IoResult RomWriteAt(int32_t pos, const unsigned char* bytes, int32_t n) {
     if (std::fseek(ROM, pos, SEEK_SET) != 0) return CallFailed(CallError(), kNotWritten);
     IoResult r;
     size_t put = std::fwrite(bytes, 1, static_cast<size_t>(n), ROM);
-    if (put != static_cast<size_t>(n)) r = CallFailed(CallError(), kNotWritten);
+    if (put != static_cast<size_t>(n)) r = CallFailed(WriteError(), kNotWritten);
     rom_pos += static_cast<int32_t>(put);
     // msvcrt writes the buffer inside the seek and may answer 0 although
     // that write failed, leaving only the error flag up; the flush then
     // fails again with a cause of its own. The first cause is the true one.
     bool sought = std::fseek(ROM, rom_pos, SEEK_SET) == 0 && !std::ferror(ROM);
-    if (!sought && r.ok) r = CallFailed(CallError(), kNotWritten);
+    if (!sought && r.ok) r = CallFailed(WriteError(), kNotWritten);
     bool flushed = std::fflush(ROM) == 0;
-    if (!flushed && r.ok) r = CallFailed(CallError(), kNotWritten);
+    if (!flushed && r.ok) r = CallFailed(WriteError(), kNotWritten);
     if (std::ferror(ROM) && r.ok) r = CallFailed(0, kNotWritten);
     return r;
 }

@@ -60,10 +60,17 @@ constexpr unsigned long kAccessDenied = 5;
 // What msvcrt leaves in errno for the armed cause; usual for a cause that
 // is a full disk.
 void SetCause(int usual) {
-    if (armedCause == FaultCause::Refused) {
-        errno = EBADF;
-        _doserrno = kAccessDenied;
-        return;
+    switch (armedCause.load()) {
+        case FaultCause::Refused:
+            errno = EBADF;
+            _doserrno = kAccessDenied;
+            return;
+        case FaultCause::PartWayFull:
+            errno = EINVAL;
+            _doserrno = 0;
+            return;
+        case FaultCause::DiskFull:
+            break;
     }
     errno = usual;
 }
@@ -124,13 +131,12 @@ extern "C" {
 size_t __wrap_fwrite(const void* p, size_t size, size_t n, FILE* f) {
     StdioFault fault;
     if (Fails(kWrite, f, &fault)) {
-        size_t taken = 0;
-        if (armedCause == FaultCause::PartWayFull && size != 0) {
-            taken = __real_fwrite(p, size, n / 2, f);
+        if (armedCause == FaultCause::PartWayFull) {
+            __real_fwrite(p, size, n / 2, f);
             __real_fflush(f);
         }
         Break(f, ENOSPC);
-        return taken;
+        return 0;
     }
     return __real_fwrite(p, size, n, f);
 }

@@ -12,13 +12,14 @@ enum class StdioFault {
     Close,      // fclose loses the buffer, closes and answers EOF
 };
 
-// What the failed call tells, as msvcrt reports each cause.
+// What the failed call tells, as msvcrt under Wine reports each cause.
 enum class FaultCause {
     DiskFull,     // errno ENOSPC
-    Refused,      // the system refused the write (the file was made immutable):
-                  // errno EBADF, _doserrno ERROR_ACCESS_DENIED
-    PartWayFull,  // a write takes the first half of its bytes into the file,
-                  // then fails as DiskFull; other calls fail as DiskFull
+    Refused,      // the system refused the write (the file was made
+                  // immutable): errno EBADF, _doserrno ERROR_ACCESS_DENIED
+    PartWayFull,  // the disk ran full in the middle of the write: a write
+                  // puts the first half of its bytes into the file and
+                  // answers 0, errno EINVAL, _doserrno 0
 };
 
 // The nth call of that kind from now on fails (counting from 1), and with
