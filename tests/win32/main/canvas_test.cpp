@@ -67,36 +67,16 @@ TEST_F(Canvas, LeavingTheCanvasEndsTheStroke) {
     ExpectBlock(60, 30, pcolor);
 }
 
-// Puts the cursor at (dx, dy) from the canvas's outer corner and drops the
-// moves the display reports on the way, so the one move the test sends is
-// the only one between the two points.
-void CursorWithoutMoves(HWND hMain, int dx, int dy) {
-    RECT canvas;
-    GetWindowRect(GetDlgItem(hMain, IDC_CANVAS), &canvas);
-    const POINT want = {canvas.left + dx, canvas.top + dy};
-    SetCursorPos(want.x, want.y);
-    int steady = 0;
-    for (int tries = 0; tries < 100 && steady < 3; ++tries) {
-        Sleep(10);
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) {
-        }
-        POINT now = {};
-        steady = GetCursorPos(&now) && now.x == want.x && now.y == want.y ? steady + 1 : 0;
-    }
-    EXPECT_EQ(steady, 3) << "the cursor did not move to " << want.x << "," << want.y;
-}
-
 // One move far from the press paints every art pixel of the line between,
 // each touching the one before; nothing else changes.
 TEST_F(Canvas, AFastStrokeIsContinuous) {
     Command(IDC_COLOR_BOX0 + 7, STN_CLICKED);
     const uint32_t ink = Screen(Group0Color(7));
-    CursorWithoutMoves(hMain, 3 * 2 + 1, 3 * 20 + 1);
+    CursorWithoutMoves(3 * 2 + 1, 3 * 20 + 1);
     SendMessageA(hMain, WM_LBUTTONDOWN, MK_LBUTTON, 0);
-    CursorWithoutMoves(hMain, 3 * 42 + 1, 3 * 30 + 1);
+    CursorWithoutMoves(3 * 42 + 1, 3 * 30 + 1);
     SendMessageA(hMain, WM_MOUSEMOVE, MK_LBUTTON, 0);
-    CursorWithoutMoves(hMain, 3 * 42 + 1, 3 * 60 + 1);
+    CursorWithoutMoves(3 * 42 + 1, 3 * 60 + 1);
     SendMessageA(hMain, WM_MOUSEMOVE, MK_LBUTTON, 0);
     SendMessageA(hMain, WM_LBUTTONUP, 0, 0);
     int painted = 0;

@@ -142,7 +142,28 @@ RECT MainWindowTest::ItemRect(int id) {
     return rect;
 }
 
+void MainWindowTest::CursorWithoutMoves(int dx, int dy) {
+    RECT canvas;
+    GetWindowRect(GetDlgItem(hMain, IDC_CANVAS), &canvas);
+    const POINT want = {canvas.left + dx, canvas.top + dy};
+    SetCursorPos(want.x, want.y);
+    int steady = 0;
+    for (int tries = 0; tries < 100 && steady < 3; ++tries) {
+        Sleep(10);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) {
+        }
+        POINT now = {};
+        steady = GetCursorPos(&now) && now.x == want.x && now.y == want.y ? steady + 1 : 0;
+    }
+    EXPECT_EQ(steady, 3) << "the cursor did not move to " << want.x << "," << want.y;
+}
+
 void MainWindowTest::Compose() {
+    Shoot([this](HDC dc) { ComposeMain(hMain, dc); });
+}
+
+void MainWindowTest::Shoot(const std::function<void(HDC dc)>& draw) {
     RECT client;
     GetClientRect(hMain, &client);
     shotWidth = client.right;
@@ -159,7 +180,7 @@ void MainWindowTest::Compose() {
     HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HDC dc = CreateCompatibleDC(screen);
     HGDIOBJ old = SelectObject(dc, dib);
-    ComposeMain(hMain, dc);
+    draw(dc);
     GdiFlush();
     const uint32_t* px = static_cast<const uint32_t*>(bits);
     shot.assign(px, px + size_t(shotWidth) * shotHeight);

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,9 +58,16 @@ protected:
     int SelectedRow(int list);
     // Moves the cursor to (dx, dy) from the canvas's outer top-left corner.
     void CursorOnCanvas(int dx, int dy);
+    // Puts the cursor there too, dropping the moves the display reports on
+    // the way, so that the one move a test sends is the only one between
+    // the two points.
+    void CursorWithoutMoves(int dx, int dy);
     // The window's client area as painted by the paint pipeline into a
     // memory DC; pixels as 0x00BBGGRR, read with At().
     void Compose();
+    // The shot as draw leaves a top-down 32-bit DIB of the client area's
+    // size (shotWidth x shotHeight, set before draw runs).
+    void Shoot(const std::function<void(HDC dc)>& draw);
     uint32_t At(int x, int y) const;
     RECT ItemRect(int id);
     std::vector<uint8_t> RomBytes() const { return ReadBytes(rom.path); }
