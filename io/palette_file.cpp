@@ -265,7 +265,7 @@ PaletteFileResult ImportPaletteFile(const char* path, palette& pal) {
     if (format == PaletteFormat::Unknown) return Refuse<PaletteFileResult>(kUnknownPaletteFormat);
     std::vector<uint8_t> bytes;
     IoResult read = LoadWholeFile(path, bytes, kMaxPaletteFileBytes);
-    if (!read.ok) return Refuse<PaletteFileResult>(read.reason);
+    if (!read.ok) return FailedWhile<PaletteFileResult>("", read);
     int16_t slots[16];
     PaletteFileResult r = DecodePaletteFile(format, bytes.data(), bytes.size(), slots);
     if (!r.ok) return r;

@@ -20,6 +20,8 @@
 #include "gfx/framebuffer.h"
 #include "io/export.h"
 #include "io/import.h"
+#include "io/palette_file.h"
+#include "io/png.h"
 #include "io/whole_file.h"
 #include "rom/fix_checksum.h"
 #include "rom/quillox_art.h"
@@ -102,8 +104,11 @@ protected:
             {"tile export's palette file",
              [this, tiles] { return BufToUArt(tiles.c_str(), preview, pal); }, 2,
              "the palette file " + TplPath(tiles.c_str()) + " could not be written: "},
-            {"palette file export",
+            {"TPL palette export",
              [this] { return PaletteToFile((dir + "out.tpl").c_str(), pal); }},
+            {"palette file export",
+             [this] { return ExportPaletteFile((dir + "out.pal").c_str(), pal); }},
+            {"PNG export", [this] { return BufToPng((dir + "out.png").c_str(), preview, pal); }},
         };
     }
 };
@@ -155,7 +160,9 @@ TEST_F(CauseTest, EveryReaderNamesTheCauseOfTheReadThatFailed) {
     WriteBytes(dir + "p.bmp", BuildBmp(picture));
     WriteBytes(dir + "t.bin", Bytes(64, 0x12));
     WriteText(dir + "t.sc", "$Data:\nT = 0, 0, 0x0\n");
+    WriteText(dir + "p.gpl", "GIMP Palette\n255 0 0 red\n");
     const std::string bmp = dir + "p.bmp", bin = dir + "t.bin", sc = dir + "t.sc";
+    const std::string gpl = dir + "p.gpl";
     const std::vector<Reader> readers = {
         {"bitmap import",
          [&] { return BitmapToBuf(bmp.c_str(), preview, pal, 0, 0, 0, kBitmapWholePicture, 0); }, 1,
@@ -168,6 +175,14 @@ TEST_F(CauseTest, EveryReaderNamesTheCauseOfTheReadThatFailed) {
         {"ROM of an SC import",
          [&] { return IoResult(ROMArtViaSCToBuf(bin.c_str(), sc.c_str(), preview, pal)); }, 3,
          "the ROM image could not be read: Input/output error"},
+        {"PNG import",
+         [&] {
+             PngPicture png;
+             return ReadPng(bin.c_str(), png);
+         },
+         1, "Input/output error"},
+        {"palette file import", [&] { return IoResult(ImportPaletteFile(gpl.c_str(), pal)); }, 1,
+         "Input/output error"},
         {"whole file",
          [&] {
              std::vector<uint8_t> bytes;

@@ -64,6 +64,21 @@ std::vector<Operation> Operations(const std::string& dir) {
                              {kEditor, PressButton(IDOK)}});
          },
          "out.bmp"},
+        {"PNG export", "The bitmap could not be exported.",
+         [dir](HWND hMain, const ModalAction& arm) {
+             return Command(hMain, IDC_EXPORT_BITMAP, BN_CLICKED,
+                            {{"Export a Bitmap File", Then({arm, TypeFileName(dir + "\\out.png")})},
+                             {kEditor, PressButton(IDOK)}});
+         },
+         "out.png"},
+        {"palette file export", "The palette could not be exported.",
+         [dir](HWND hMain, const ModalAction& arm) {
+             return Command(
+                 hMain, IDM_EXPORT_PALETTE, 0,
+                 {{"Export a Palette File", Then({arm, TypeFileName(dir + "\\out.pal")})},
+                  {kEditor, PressButton(IDOK)}});
+         },
+         "out.pal"},
         {"tile export", "The tiles could not be exported.",
          [dir](HWND hMain, const ModalAction& arm) {
              return Command(
