@@ -15,6 +15,16 @@
 //     ASSERT_TRUE(AllAnswered(seen));
 //     EXPECT_EQ(seen[1].text, "...");
 //
+// A command whose boxes are not all known in advance lists each box it may
+// open, in order, as an optional step; a box with more than one possible
+// answer is one step with any of them:
+//
+//     std::vector<ModalSeen> seen = WatchWhile(hMain, WM_COMMAND, IDC_SAVE_ART, 0,
+//         Optional({{"Quillox Art Editor", PressButton(IDOK), TextHas("not saved")},
+//                   AnyOf({{"Question", PressButton(IDYES), TextHas("end of the file")},
+//                          {"Question", PressButton(IDNO), TextHas("larger")}})}));
+//     if (Took(seen, 0)) ...  // the save was refused
+//
 // Rules of the watch:
 // - Start it after the windows the test itself owns (the main window) exist:
 //   windows open at StartWatch are never taken for a box.
