@@ -94,7 +94,9 @@ run_fuzz_target() {
 run_fuzzers() {
     local seconds=$1 dir=$build_root/fuzz exe targets
     echo "=== fuzz: each target for $seconds s"
-    read -r -a targets < <(cd fuzz && ls fuzz_*.cpp | sed 's/\.cpp$//' | tr '\n' ' ')
+    # mapfile, not read: read answers 1 at the end of a line without its
+    # newline, which ended the whole script under set -e.
+    mapfile -t targets < <(cd fuzz && ls fuzz_*.cpp | sed 's/\.cpp$//')
     if ! build_preset fuzz "$dir" "${targets[@]}"; then
         failed=$((failed + 1))
         summary+=("fuzz: build failed")
