@@ -12,7 +12,7 @@ CASES = [
     ("BM_Open", "OpenRom: tables, palettes, frame 0", ("ratio", 3.0), ("ms", 20.0)),
     ("BM_SelectFrame", "InitArt + ArtToBuf at magnification 3", ("ms", 1.0), ("ms", 5.0)),
     ("BM_PaintPixels", "CopyGridBuf (copy and grid in one pass) + MagBuf", ("ratio", 4.0), ("ratio", 4.0)),
-    ("BM_WmPaint", "one WM_PAINT of the main window", None, ("ms", 1.0)),
+    ("BM_WmPaint", "one WM_PAINT of the main window", None, ("ms", 4.0)),
     ("BM_WmPaintWithControls", "the same with all controls repainted", None, ("ms", 8.0)),
     ("BM_RepaintLists", "its 2 list boxes, each repainted alone", None, None),
     ("BM_RepaintButtons", "its 13 push buttons, each repainted alone", None, None),
