@@ -14,11 +14,11 @@ inline constexpr char kOpenRomFilter[] =
 inline constexpr char kScSourceRomFilter[] =
     "Genesis Roms (binary)\0*.bin\0Genesis Roms (smd)\0*.smd\0Genesis Roms (32x)\0*.32x\0"
     "All Files\0*.*\0";
-// Art exported as a bitmap: a name ending in .png gives a PNG.
+// Art exported as a bitmap (a name ending in .png gives a PNG), and the
+// pictures the bitmap import dialog reads: PNG comes after the bitmap pairs.
 inline constexpr char kBitmapExportFilter[] =
     "Bitmap Files\0*.bmp\0All Files\0*.*\0PNG Files\0*.png\0";
-// The pictures the bitmap import dialog reads.
-inline constexpr char kPictureFilter[] = "Bitmap Files\0*.bmp\0PNG Files\0*.png\0All Files\0*.*\0";
+inline constexpr char kPictureFilter[] = "Bitmap Files\0*.bmp\0All Files\0*.*\0PNG Files\0*.png\0";
 // Palette files, their format named by the extension.
 inline constexpr char kPaletteFilter[] =
     "JASC Palettes\0*.pal\0GIMP Palettes\0*.gpl\0Adobe Colour Tables\0*.act\0"

@@ -516,7 +516,7 @@ TEST_F(BitmapImport, AnIndexedPngIsBrowsedAndImportedPixelByIndex) {
                             {kDialog, PostClick(IDOK)}},
                            &seen))
         << Describe(seen);
-    EXPECT_EQ(types, (std::vector<std::string>{"Bitmap Files", "PNG Files", "All Files"}));
+    EXPECT_EQ(types, (std::vector<std::string>{"Bitmap Files", "All Files", "PNG Files"}));
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 6; ++x) {
             EXPECT_EQ(ArtPixel(x, y), SlotColor(EntryAt(x, y))) << x << "," << y;
