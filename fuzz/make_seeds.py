@@ -249,6 +249,11 @@ def manifest_seeds():
     seed("manifest", "edge-numbers", ('{"format": "png", "entries": [' +
          entry % (9, 0, '"\\"q\\\\.png"', 2147483647, -32768, 32767, 127, -128, 0) +
          "]}").encode())
+    # Once written cut off at 400 bytes, and once read with the two names
+    # joined.
+    seed("manifest", "long-name-twice", ('{"format": "png", "entries": [' +
+         entry % (1, 2, '"' + "n" * 500 + '.png", "file": "x.png"', 3, 0, 0, 0, 0, 7) +
+         "]}").encode())
     # Once read as an escape of two digits that swallowed the closing quote.
     seed("manifest", "short-escape",
          b'{"format": "p\\u08", "entries": [], "x": "\\u08"}')

@@ -101,6 +101,8 @@ private:
             if (pos_ >= s_.size() || s_[pos_] != '"' || !String(key))
                 return Fail("expected a name");
             if (!Eat(':')) return Fail("expected ':'");
+            // Read twice, a name would have its texts joined.
+            if (v.fields.count(key) != 0) return Fail("a name given twice");
             if (!Parse(v.fields[key], depth + 1)) return false;
         } while (Eat(','));
         return Eat('}') || Fail("expected '}'");
@@ -226,13 +228,16 @@ std::string ManifestToJson(const Manifest& m) {
     std::string out = "{\n  \"format\": " + Quoted(m.format) + ",\n  \"entries\": [";
     for (size_t i = 0; i < m.entries.size(); i++) {
         const ManifestEntry& e = m.entries[i];
-        char line[400];
-        std::snprintf(line, sizeof line,
-                      "%s\n    {\"group\": %d, \"frame\": %d, \"file\": %s, \"offset\": %d, "
-                      "\"left\": %d, \"right\": %d, \"top\": %d, \"bottom\": %d, \"crc32\": %u}",
-                      i == 0 ? "" : ",", e.group, e.frame, Quoted(e.file).c_str(), e.offset, e.left,
-                      e.right, e.top, e.bottom, e.crc32);
-        out += line;
+        // The name goes in apart: it has no length limit.
+        char head[64], tail[200];
+        std::snprintf(head, sizeof head,
+                      "%s\n    {\"group\": %d, \"frame\": %d, \"file\": ", i == 0 ? "" : ",",
+                      e.group, e.frame);
+        std::snprintf(tail, sizeof tail,
+                      ", \"offset\": %d, \"left\": %d, \"right\": %d, \"top\": %d, "
+                      "\"bottom\": %d, \"crc32\": %u}",
+                      e.offset, e.left, e.right, e.top, e.bottom, e.crc32);
+        out += head + Quoted(e.file) + tail;
     }
     return out + (m.entries.empty() ? "]\n}\n" : "\n  ]\n}\n");
 }

@@ -59,6 +59,14 @@ TEST(Manifest, OtherLayoutOfTheSameShapeIsRead) {
     EXPECT_EQ(m.entries[0].top, -3);
 }
 
+TEST(Manifest, ALongNameIsWrittenWhole) {
+    Manifest m = Sample(), back;
+    m.entries[1].file = std::string(1000, 'n') + ".png";
+    ASSERT_TRUE(ParseManifest(ManifestToJson(m), back).ok);
+    EXPECT_EQ(back.entries[1].file, m.entries[1].file);
+    EXPECT_EQ(back.entries[1].crc32, 0xDEADBEEFu);
+}
+
 TEST(Manifest, FourDigitEscapesAreRead) {
     Manifest m;
     ASSERT_TRUE(ParseManifest("{\"format\":\"\\u0070\\u006Eg\",\"entries\":[]}", m).ok);
@@ -79,6 +87,8 @@ TEST(Manifest, RefusesWhatIsNotOne) {
         "{\"format\":\"png\",\"entries\":[]",
         "{\"format\":\"png\",\"entries\":[]} x",
         "{\"format\":\"p\x01ng\",\"entries\":[]}",
+        // A name given twice, whose texts were once joined.
+        "{\"format\":\"png\",\"format\":\"bmp\",\"entries\":[]}",
         // \u takes exactly four hexadecimal digits, not the quote behind two.
         "{\"format\":\"p\\u41\",\"entries\":[]}",
         "{\"format\":\"p\\u+041\",\"entries\":[]}",
