@@ -138,7 +138,7 @@ check_shot() {
 
 "$wine_run" "$tool" make "$(dos "$work/e2e.bin")"
 
-# Started from the ROM's folder, so the Open dialog starts there.
+# Started from the ROM's folder, as start-editor.sh starts it.
 (cd "$work" && exec "$wine_run" "$editor") &
 editor_pid=$!
 wait_window "Quillox Art Editor"
@@ -150,7 +150,9 @@ xdotool mousemove $(at status)
 keys_to "Quillox Art Editor"
 xdotool key ctrl+o
 keys_to "Load a Quillox Rom"
-xdotool type --delay 20 "e2e.bin"
+# The whole path: the Open dialog starts in the folder last chosen in this
+# Wine prefix while that folder exists, and only otherwise in the ROM's.
+xdotool type --delay 20 "$(dos "$work/e2e.bin")"
 xdotool key Return
 wait_window "Load a Quillox Rom" gone
 
