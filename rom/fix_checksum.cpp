@@ -155,12 +155,12 @@ void CheckRomSum(RomSumAsk ask, RomSumTell tell) {
     if (!rom_open) return;
     // A file too short to hold the header has nothing to check. One that
     // cannot be read through is left alone rather than "repaired" with
-    // made-up values, and the user is told it was not fixed.
+    // made-up values, and the user is told it could not be checked.
     uint16_t computed = 0, stored = 0;
     int32_t length = lof(), end = 0;
     if (length >= 0 && length < kRomEndOffset + 4) return;
-    if (!SumRom(computed, length) || !ReadHeaderSum(stored) || !ReadHeaderEnd(end)) {
-        tell(kRomSumNotFixed, kRomSumCaption);
+    if (length < 0 || !SumRom(computed, length) || !ReadHeaderSum(stored) || !ReadHeaderEnd(end)) {
+        tell(kRomSumUnreadable, kRomSumCaption);
         return;
     }
     int32_t size = length - 1;

@@ -16,6 +16,11 @@ inline constexpr char kRomSumQuestion[] =
     "   Checksum in ROM:\t%i\n   Calculated checksum:\t%i\n   ROM Size in ROM:\t\t%i\n"
     "   Calculated ROM Size:\t%i\n\nWould you like to fix this ROM's checksum?";
 inline constexpr char kRomSumNotFixed[] = "The checksum was not fixed...";
+// Told instead of the question when the file cannot be read through: no
+// repair was offered, so none is said to have failed.
+inline constexpr char kRomSumUnreadable[] =
+    "The checksum could not be checked: the ROM could not be read to its end. Nothing was "
+    "written.";
 
 // Sum of the 16-bit words from 0x200 to the end of the file, modulo 65536.
 // Leaves rom_pos at 0.

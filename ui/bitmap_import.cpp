@@ -13,6 +13,7 @@
 #include "ui/dlg_files.h"
 #include "ui/dlg_main.h"
 #include "ui/main_rom.h"
+#include "ui/rom_writes.h"
 
 char bi_filename[260] = "";
 HBITMAP it = nullptr;
@@ -179,7 +180,7 @@ bool LoadPreview(HWND hDlg, const char* path, std::string& reason) {
 // whether or not it can be previewed: one that cannot is reported and
 // leaves the selector without a picture.
 bool Browse(HWND hDlg) {
-    std::string path = OpenFileBox("Import a Bitmap File", kPictureFilter);
+    std::string path = OpenFileBox(hDlg, "Import a Bitmap File", kPictureFilter);
     if (path.empty() || path.size() >= sizeof bi_filename) return false;
     strcpy(bi_filename, path.c_str());
     std::string reason;
@@ -221,14 +222,17 @@ void Accept(HWND hDlg) {
     if (!ImportPicture(hDlg)) return;
     const bool toRom = cip && MessageBoxA(hDlg, "Write palette to actual ROM?", "Question",
                                           MB_YESNO | MB_ICONQUESTION) == IDYES;
+    // A write the checks refused left the ROM alone: nothing to take back.
+    RomWriteOutcome outcome = RomWriteOutcome::Refused;
     if (toRom) {
-        const IoResult written = WritePalette(palettes[pl1Sel]);
-        if (!written.ok) {
+        const RomWrite written = WriteToRom(hDlg, [] { return WritePalette(palettes[pl1Sel]); });
+        outcome = written.outcome;
+        if (outcome == RomWriteOutcome::Failed) {
             ShowFileError(hDlg, "The palette could not be written to the ROM.", RomPath(),
-                          written.reason.c_str());
+                          written.result.reason.c_str());
         }
     }
-    EndDialog(hDlg, toRom ? kBitmapPaletteWritten : 0);
+    EndDialog(hDlg, outcome != RomWriteOutcome::Refused ? kBitmapPaletteWritten : 0);
 }
 
 void Clamp() {

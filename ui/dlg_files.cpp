@@ -4,12 +4,12 @@
 
 namespace {
 
-// The record without the members added in Windows 2000; the chooser needs no
-// owner, so the main window stays usable while it is shown.
-OPENFILENAMEA FileBoxRecord(char* path, const char* title, const char* filter) {
+// The record without the members added in Windows 2000. The owner is
+// disabled while the chooser is shown, so no other command can run then.
+OPENFILENAMEA FileBoxRecord(HWND owner, char* path, const char* title, const char* filter) {
     OPENFILENAMEA ofn = {};
     ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
-    ofn.hwndOwner = nullptr;
+    ofn.hwndOwner = owner;
     ofn.lpstrFilter = filter;
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = path;
@@ -20,17 +20,17 @@ OPENFILENAMEA FileBoxRecord(char* path, const char* title, const char* filter) {
 
 }  // namespace
 
-std::string OpenFileBox(const char* title, const char* filter) {
+std::string OpenFileBox(HWND owner, const char* title, const char* filter) {
     char path[MAX_PATH] = "";
-    OPENFILENAMEA ofn = FileBoxRecord(path, title, filter);
+    OPENFILENAMEA ofn = FileBoxRecord(owner, path, title, filter);
     ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
     if (!GetOpenFileNameA(&ofn)) return std::string();
     return path;
 }
 
-std::string SaveFileBox(const char* title, const char* filter, const char* defExt) {
+std::string SaveFileBox(HWND owner, const char* title, const char* filter, const char* defExt) {
     char path[MAX_PATH] = "";
-    OPENFILENAMEA ofn = FileBoxRecord(path, title, filter);
+    OPENFILENAMEA ofn = FileBoxRecord(owner, path, title, filter);
     ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
     ofn.lpstrDefExt = defExt;
     if (!GetSaveFileNameA(&ofn)) return std::string();

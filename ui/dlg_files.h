@@ -31,5 +31,6 @@ inline constexpr char kTileFilter[] =
     "Uncompressed Art Files\0*.bin\0Uncompressed Art Files\0*.dat\0All Files\0*.*\0";
 inline constexpr char kScFilter[] = "SC Files\0*.sc\0All Files\0*.*\0";
 
-std::string OpenFileBox(const char* title, const char* filter);
-std::string SaveFileBox(const char* title, const char* filter, const char* defExt);
+// The owner is disabled while the chooser is open.
+std::string OpenFileBox(HWND owner, const char* title, const char* filter);
+std::string SaveFileBox(HWND owner, const char* title, const char* filter, const char* defExt);

@@ -20,6 +20,7 @@
 #include "ui/main_edit.h"
 #include "ui/main_rom.h"
 #include "ui/main_status.h"
+#include "ui/rom_writes.h"
 
 namespace {
 
@@ -209,10 +210,10 @@ bool ChooseScreenColor(HWND hDlg, uint32_t* color) {
 }  // namespace
 
 void SavePalette(HWND hDlg, palette& pal) {
-    const IoResult written = WritePalette(pal);
-    if (written.ok) return;
+    const RomWrite written = WriteToRom(hDlg, [&] { return WritePalette(pal); });
+    if (written.outcome != RomWriteOutcome::Failed) return;
     ShowFileError(hDlg, "The palette could not be written; the change stays in the editor only.",
-                  RomPath(), written.reason.c_str());
+                  RomPath(), written.result.reason.c_str());
 }
 
 void InvalidateArt(HWND hDlg) {

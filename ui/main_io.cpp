@@ -5,18 +5,21 @@
 
 #include "gfx/framebuffer.h"
 #include "io/export.h"
+#include "io/file_draft.h"
 #include "io/import.h"
 #include "io/palette_file.h"
 #include "io/png.h"
 #include "io/whole_file.h"
 #include "res/resource.h"
 #include "rom/quillox_palette.h"
+#include "rom/rom_file.h"
 #include "ui/bitmap_import.h"
 #include "ui/dlg_files.h"
 #include "ui/dlg_input.h"
 #include "ui/dlg_main.h"
 #include "ui/main_canvas.h"
 #include "ui/main_edit.h"
+#include "ui/main_rom.h"
 
 namespace {
 
@@ -25,6 +28,13 @@ namespace {
 bool TakePath(const std::string& chosen, char (&path)[260]) {
     if (chosen.empty() || chosen.size() >= sizeof path) return false;
     snprintf(path, sizeof path, "%s", chosen.c_str());
+    return true;
+}
+
+// An export never replaces the open ROM, however its path is spelled.
+bool IsOpenRom(HWND hDlg, const char* target, const char* what) {
+    if (!rom_open || !SameFile(target, RomPath())) return false;
+    ShowFileError(hDlg, what, target, "It is the open ROM; the export would replace it.");
     return true;
 }
 
@@ -45,7 +55,9 @@ void ImportBitmapCmd(HWND hDlg) {
 
 void ExportBitmapCmd(HWND hDlg) {
     char path[260];
-    if (!TakePath(SaveFileBox("Export a Bitmap File", kBitmapExportFilter, "bmp"), path)) return;
+    if (!TakePath(SaveFileBox(hDlg, "Export a Bitmap File", kBitmapExportFilter, "bmp"), path))
+        return;
+    if (IsOpenRom(hDlg, path, "The bitmap was not exported.")) return;
     // A PNG holds the whole frame with each pixel's slot; a BMP the preview.
     const bool png = HasExtension(path, ".png");
     if (!png) ComposePreview();
@@ -57,7 +69,8 @@ void ExportBitmapCmd(HWND hDlg) {
 
 void ExportPaletteCmd(HWND hDlg) {
     char path[260];
-    if (!TakePath(SaveFileBox("Export a Palette File", kPaletteFilter, "pal"), path)) return;
+    if (!TakePath(SaveFileBox(hDlg, "Export a Palette File", kPaletteFilter, "pal"), path)) return;
+    if (IsOpenRom(hDlg, path, "The palette was not exported.")) return;
     IoResult result = ExportPaletteFile(path, palettes[pl1Sel]);
     if (!result.ok) {
         ShowFileError(hDlg, "The palette could not be exported.", path, result.reason.c_str());
@@ -66,7 +79,7 @@ void ExportPaletteCmd(HWND hDlg) {
 
 void ImportPaletteCmd(HWND hDlg) {
     char path[260];
-    if (!TakePath(OpenFileBox("Import a Palette File", kPaletteOpenFilter), path)) return;
+    if (!TakePath(OpenFileBox(hDlg, "Import a Palette File", kPaletteOpenFilter), path)) return;
     palette changed = palettes[pl1Sel];
     PaletteFileResult read = ImportPaletteFile(path, changed);
     if (!read.ok) {
@@ -93,9 +106,9 @@ void ImportPaletteCmd(HWND hDlg) {
 // are drawn into a copy of the frame that is kept only when all were there.
 void ImportPixelsCmd(HWND hDlg) {
     char path[260];
-    if (!TakePath(OpenFileBox("Import an Uncompressed Art File", kTileFilter), path)) return;
-    int32_t across = InputBox("Enter width (number of tiles across) to import: ");
-    int32_t down = InputBox("Enter height (number of tiles up & down) to import: ");
+    if (!TakePath(OpenFileBox(hDlg, "Import an Uncompressed Art File", kTileFilter), path)) return;
+    int32_t across = InputBox(hDlg, "Enter width (number of tiles across) to import: ");
+    int32_t down = InputBox(hDlg, "Enter height (number of tiles up & down) to import: ");
     FrameBuffer picture;
     picture.Init(fbuf.width, fbuf.height);
     CopyBuf(fbuf, picture);
@@ -120,7 +133,12 @@ void ImportPixelsCmd(HWND hDlg) {
 
 void ExportPixelsCmd(HWND hDlg) {
     char path[260];
-    if (!TakePath(SaveFileBox("Export a Uncompressed Art File", kTileFilter, "bin"), path)) return;
+    if (!TakePath(SaveFileBox(hDlg, "Export a Uncompressed Art File", kTileFilter, "bin"), path))
+        return;
+    if (IsOpenRom(hDlg, path, "The tiles were not exported.") ||
+        IsOpenRom(hDlg, TplPath(path).c_str(), "The tiles were not exported.")) {
+        return;
+    }
     ComposePreview();
     IoResult result = BufToUArt(path, prevbuf, palettes[pl1Sel]);
     if (!result.ok) {
@@ -133,11 +151,12 @@ void ExportPixelsCmd(HWND hDlg) {
 void ImportScCmd(HWND hDlg) {
     char scPath[260];
     char romPath[260];
-    if (!TakePath(OpenFileBox("Choose the .SC file you would like to use to import", kScFilter),
-                  scPath)) {
+    if (!TakePath(
+            OpenFileBox(hDlg, "Choose the .SC file you would like to use to import", kScFilter),
+            scPath)) {
         return;
     }
-    if (!TakePath(OpenFileBox("Choose the ROM to import pixel data from", kScSourceRomFilter),
+    if (!TakePath(OpenFileBox(hDlg, "Choose the ROM to import pixel data from", kScSourceRomFilter),
                   romPath)) {
         return;
     }

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "edit/placement.h"
+#include "edit/rom_guard.h"
+#include "edit/rom_map.h"
 #include "gfx/art-buf.h"
 #include "res/resource.h"
 #include "rom/fix_checksum.h"
@@ -16,10 +19,9 @@
 #include "ui/dlg_input.h"
 #include "ui/dlg_main.h"
 #include "ui/main_canvas.h"
+#include "ui/rom_writes.h"
 
 namespace {
-
-std::string romPath;
 
 void AddRow(HWND hDlg, int list, int32_t value) {
     char row[16];
@@ -43,18 +45,40 @@ bool MayOverwriteInPlace(HWND hDlg, const art& captured) {
                        "Question", MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
-// False when the end of the file could not be found.
+// False when the command ends here: the end of the file could not be
+// found, or the main window went away while the position was asked for.
 bool AskSavePosition(HWND hDlg, int32_t* position) {
     if (MessageBoxA(hDlg, "Would you like to put this art at the end of the file? (Better)",
                     "Question", MB_YESNO | MB_ICONQUESTION) != IDYES) {
-        *position = InputBox("Enter a position to point pointer to");
-        return true;
+        *position = InputBox(hDlg, "Enter a position to point pointer to");
+        return IsWindow(hDlg);
     }
     const IoResult length = RomLength(*position);
     if (length.ok) return true;
     ShowFileError(hDlg, "The art was not saved: the length of the ROM could not be read.",
-                  romPath.c_str(), length.reason.c_str());
+                  RomPath(), length.reason.c_str());
     return false;
+}
+
+bool Ask(HWND hDlg, const std::string& question) {
+    return MessageBoxA(hDlg, question.c_str(), "Question", MB_YESNO | MB_ICONWARNING) == IDYES;
+}
+
+// The range check: a frame that would overwrite what the editor knows (the
+// header, a pointer table, a palette, another frame) or grow the file by
+// more than a megabyte is saved only when the user says so. The question
+// about known parts stands in for the one about spilling in place.
+// The length is the one last known: a file that has since changed is
+// refused before anything is written.
+bool MaySaveAt(HWND hDlg, int32_t target) {
+    const Placement placement = CheckPlacement(OpenRomMap(), target, StoredArtSize(curArt),
+                                               {pl1Sel, pl2Sel}, OpenRomFile().length);
+    if (!placement.hits.empty()) {
+        if (!Ask(hDlg, OverwriteQuestion(target, placement.hits))) return false;
+    } else if (target == curArt.offset && !MayOverwriteInPlace(hDlg, curArt)) {
+        return false;
+    }
+    return !GrowsTooMuch(placement) || Ask(hDlg, GrowthQuestion(target, placement));
 }
 
 // Points the entry at offset in memory and in the ROM. A failed write may
@@ -64,17 +88,38 @@ bool SetEntry(HWND hDlg, int32_t offset) {
     pointer& table = pointers[pl1Sel];
     const int32_t old = table.entries[pl2Sel];
     table.entries[pl2Sel] = offset;
-    const IoResult written = WritePointer(table, pl2Sel);
-    if (written.ok) return true;
-    table.entries[pl2Sel] = old;
-    ReadPointerEntry(table, pl2Sel);
-    ShowFileError(hDlg, "The pointer table could not be written.", romPath.c_str(),
-                  written.reason.c_str());
+    const RomWrite written = WriteToRom(hDlg, [&] { return WritePointer(table, pl2Sel); });
+    if (written.outcome != RomWriteOutcome::Written) table.entries[pl2Sel] = old;
+    if (written.outcome == RomWriteOutcome::Failed) ReadPointerEntry(table, pl2Sel);
+    RemapRom();
+    if (written.outcome != RomWriteOutcome::Failed)
+        return written.outcome == RomWriteOutcome::Written;
+    ShowFileError(hDlg, "The pointer table could not be written.", RomPath(),
+                  written.result.reason.c_str());
     return false;
 }
 
+// A file over 2 GiB cannot be addressed and is refused, once; one that does
+// not look like a ROM image is opened only when the user says so.
+bool LooksOpenable(HWND hDlg, const std::string& path) {
+    const int64_t length = FileLength(path);
+    if (length > kMaxRomLength) {
+        const std::string why = "It is too large to be a ROM image: " + std::to_string(length) +
+                                " bytes, more than 2 GiB.";
+        ShowFileError(hDlg, "The file was not opened.", path.c_str(), why.c_str());
+        return false;
+    }
+    const std::string problem = RomLookProblem(path);
+    if (problem.empty()) return true;
+    return Ask(hDlg,
+               path + " does not look like a 32X ROM image (" + problem + "). Open it anyway?");
+}
+
+// A Yes repairs the header only once the file is known to be the one
+// opened and, if nothing was written yet, has been backed up.
 bool AskChecksumFix(const char* text, const char* caption) {
-    return MessageBoxA(nullptr, text, caption, MB_YESNO | MB_ICONINFORMATION) == IDYES;
+    if (MessageBoxA(nullptr, text, caption, MB_YESNO | MB_ICONINFORMATION) != IDYES) return false;
+    return MayRepairRomAtExit();
 }
 
 void TellChecksumNotFixed(const char* text, const char* caption) {
@@ -84,7 +129,7 @@ void TellChecksumNotFixed(const char* text, const char* caption) {
 }  // namespace
 
 const char* RomPath() {
-    return romPath.c_str();
+    return OpenRomFile().path.c_str();
 }
 
 void UpdatePointers(pointer (&tables)[80], HWND hDlg) {
@@ -93,10 +138,8 @@ void UpdatePointers(pointer (&tables)[80], HWND hDlg) {
     SendDlgItemMessageA(hDlg, IDC_FRAME_LIST, LB_RESETCONTENT, 0, 0);
     for (const pointer& table : tables) AddRow(hDlg, IDC_GROUP_LIST, table.address);
     const pointer& frames = tables[pl1Sel];
-    for (int j = 0; j < 500; ++j) {
-        AddRow(hDlg, IDC_FRAME_LIST, frames.entries[j]);
-        if (j + 1 < 500 && frames.entries[j + 1] == 0) break;
-    }
+    const int32_t rows = ListedEntryCount(frames);
+    for (int32_t j = 0; j < rows; ++j) AddRow(hDlg, IDC_FRAME_LIST, frames.entries[j]);
     SendDlgItemMessageA(hDlg, IDC_GROUP_LIST, LB_SETCURSEL, group, 0);
 }
 
@@ -104,15 +147,15 @@ void UpdatePointers(pointer (&tables)[80], HWND hDlg) {
 // so what is drawn, listed and saved agree. A group row selected before
 // moves to row 0 with it; after the first Open no row is selected.
 void OpenRomCmd(HWND hDlg) {
-    const std::string path = OpenFileBox("Load a Quillox Rom", kOpenRomFilter);
-    if (path.empty()) return;
+    const std::string path = OpenFileBox(hDlg, "Load a Quillox Rom", kOpenRomFilter);
+    if (path.empty() || !LooksOpenable(hDlg, path)) return;
     const IoResult opened = OpenRom(path.c_str());
     if (!opened.ok) {
         ShowFileError(hDlg, "The ROM could not be opened for reading and writing.", path.c_str(),
                       opened.reason.c_str());
         return;
     }
-    romPath = path;
+    StartRomSession(path);
     pl1Sel = 0;
     pl2Sel = 0;
     if (SelectedRow(hDlg, IDC_GROUP_LIST) != LB_ERR) {
@@ -145,7 +188,8 @@ void SelectFrameCmd(HWND hDlg) {
 }
 
 void RepointFrameCmd(HWND hDlg) {
-    const int32_t address = InputBox("Enter a new address: ");
+    const int32_t address = InputBox(hDlg, "Enter a new address: ");
+    if (!IsWindow(hDlg)) return;
     if (address == -1) {
         MessageBoxA(hDlg, "Invalid Address", nullptr, MB_OK | MB_ICONWARNING);
         return;
@@ -175,26 +219,27 @@ void FrameHelpCmd(HWND hDlg) {
 // and the pointer table changes only after the frame is on disk.
 void SaveArtCmd(HWND hDlg) {
     if (!BufToArt(curArt, palettes[pl1Sel], fbuf)) {
-        ShowFileError(hDlg, "The art was not saved.", romPath.c_str(), kTooLarge);
+        ShowFileError(hDlg, "The art was not saved.", RomPath(), kTooLarge);
         return;
     }
     if (const char* why = CheckArtStorable(curArt)) {
-        ShowFileError(hDlg, "The art was not saved.", romPath.c_str(), why);
+        ShowFileError(hDlg, "The art was not saved.", RomPath(), why);
         return;
     }
     int32_t position;
     if (!AskSavePosition(hDlg, &position)) return;
     const int32_t target = position == -1 ? curArt.offset : position;
     if (target > INT32_MAX - StoredArtSize(curArt)) {
-        ShowFileError(hDlg, "The art was not saved.", romPath.c_str(),
+        ShowFileError(hDlg, "The art was not saved.", RomPath(),
                       "At that position the frame would end beyond offset 7FFFFFFF.");
         return;
     }
-    if (target == curArt.offset && !MayOverwriteInPlace(hDlg, curArt)) return;
-    const IoResult written = WriteArt(curArt, position);
-    if (!written.ok) {
+    if (!MaySaveAt(hDlg, target)) return;
+    const RomWrite written = WriteToRom(hDlg, [&] { return WriteArt(curArt, position); });
+    if (written.outcome == RomWriteOutcome::Refused) return;
+    if (written.outcome == RomWriteOutcome::Failed) {
         ShowFileError(hDlg, "The art could not be written; the pointer table is unchanged.",
-                      romPath.c_str(), written.reason.c_str());
+                      RomPath(), written.result.reason.c_str());
         return;
     }
     SetEntry(hDlg, target);
@@ -205,7 +250,11 @@ void ExitCmd(HWND hDlg) {
     DestroyWindow(hDlg);
 }
 
+// The exit check is the last thing that touches the ROM: a command still
+// running under a box that the window's end closed writes nothing after it.
 void DestroyMain() {
-    if (rom_open) CheckRomSum(AskChecksumFix, TellChecksumNotFixed);
+    BeginRomExitCheck();
+    if (rom_open && MayCheckRomAtExit()) CheckRomSum(AskChecksumFix, TellChecksumNotFixed);
+    EndRomWrites();
     PostQuitMessage(0);
 }

@@ -1,5 +1,6 @@
 #include "ui/main_status.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "res/resource.h"
@@ -43,18 +44,18 @@ const char* HintFor(int id) {
     return nullptr;
 }
 
-void SetStatus(HWND hDlg, const char* text) {
-    if (strcmp(status, text) == 0) return;
-    strcpy(status, text);
-    InvalidateStatusBar(hDlg);
-}
-
 void HorizontalLine(HDC hdc, int left, int right, int y) {
     MoveToEx(hdc, left, y, nullptr);
     LineTo(hdc, right, y);
 }
 
 }  // namespace
+
+void SetStatusText(HWND hDlg, const char* text) {
+    if (strcmp(status, text) == 0) return;
+    snprintf(status, sizeof status, "%s", text);
+    InvalidateStatusBar(hDlg);
+}
 
 void InvalidateStatusBar(HWND hDlg) {
     RECT bar;
@@ -117,7 +118,7 @@ void MenuSelectHint(HWND hDlg, WPARAM wParam) {
         InvalidateStatusBar(hDlg);
         return;
     }
-    SetStatus(hDlg, " ");
+    SetStatusText(hDlg, " ");
 }
 
 void ExitMenuHint(HWND hDlg) {
@@ -125,5 +126,5 @@ void ExitMenuHint(HWND hDlg) {
 }
 
 void ShowRestingStatus(HWND hDlg) {
-    SetStatus(hDlg, transActive ? "Drawing with the transparent colour" : "Ready");
+    SetStatusText(hDlg, transActive ? "Drawing with the transparent colour" : "Ready");
 }

@@ -8,6 +8,8 @@ void InvalidateStatusBar(HWND hDlg);
 // Adds the bar's coordinate field, right of its separator, to the region
 // of what is to be repainted.
 void AddStatusCoordinates(HWND hDlg, HRGN region);
+// Shows text at the left of the status bar (cut to what status holds).
+void SetStatusText(HWND hDlg, const char* text);
 void MenuSelectHint(HWND hDlg, WPARAM wParam);
 void ExitMenuHint(HWND hDlg);
 // What the bar says outside the menus: "Ready", or while drawing with the

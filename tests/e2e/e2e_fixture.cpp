@@ -48,6 +48,7 @@ uint32_t Rgb(uint16_t rom) {
 
 RomImage Fixture() {
     RomImage image = MakeRomImage(kImageSize, 0);
+    SetBytes(image, 0x100, {'S', 'E', 'G', 'A'});
     for (size_t at = kFirstPalette; at < kPalettesEnd; at += 2) SetBE16(image, at, PaletteWord(at));
     std::vector<uint8_t> big = Frame(kWidth, kHeight, FixtureIndex);
     std::vector<uint8_t> small = Frame(2, 2, [](int x, int y) { return 1 + x + 2 * y; });

@@ -130,3 +130,26 @@ TEST_F(ReadFaultTest, TileImportsDrawTheWholePictureOrNothing) {
                                                       (dir + "t.sc").c_str(), b, p);
                           }});
 }
+
+// Nothing was asked, so nothing is said to have failed: the user hears once
+// that the ROM could not be checked.
+TEST_F(ReadFaultTest, AnUnreadableRomIsToldOnceWithoutClaimingAFailedRepair) {
+    RomImage image = MakeRomImage(0x9000);
+    TempFile rom;
+    WriteRomImage(image, rom);
+    ASSERT_TRUE(OpenRom(rom.path.c_str()));
+    static int asked, told;
+    static std::string text;
+    asked = told = 0;
+    ArmStdioFault(StdioCall::Read, 1, true);
+    CheckRomSum([](const char*, const char*) { return ++asked > 0; },
+                [](const char* t, const char*) {
+                    told++;
+                    text = t;
+                });
+    DisarmStdioFaults();
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(text, kRomSumUnreadable);
+    EXPECT_EQ(ReadBytes(rom.path), image.bytes);
+}

@@ -100,6 +100,11 @@ TEST_F(CauseTest, TheBoxOfAFailedWriteNamesTheFileAndTheCause) {
             SCOPED_TRACE(std::string(op.name) + " on " + c.name);
             const std::string rom = Fresh();
             ASSERT_TRUE(OpenThroughWindow(hMain, rom));
+            // The session's first write to the ROM backs it up; the write
+            // whose cause is told is the one after it.
+            if (!op.file) {
+                ASSERT_TRUE(AllAnswered(op.run(hMain, [](HWND) {})));
+            }
             const FaultCause cause = c.cause;
             const std::vector<ModalSeen> met = op.run(hMain, [cause](HWND) {
                 ArmFault(StdioFault::Write, 1, cause, cause != FaultCause::PartWayFull);

@@ -1,5 +1,7 @@
 #include "win32/faults/fault_window.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -26,6 +28,8 @@ std::string Lower(std::string s) {
 Bytes FixtureBytes() {
     Bytes b(kFixtureSize);
     for (size_t i = 0; i < b.size(); ++i) b[i] = uint8_t(i * 7 + 3);
+    // The mark the editor looks for before it takes a file for a ROM image.
+    std::copy_n("SEGA", 4, b.begin() + 0x100);
     for (int g = 0; g < 80; ++g) PutBE32(b, size_t(pdata[g]), 0xFF000000);
     PutBE32(b, size_t(pdata[0]), kBase + kFrameAt);
     // Left 0, right 3, top 0, bottom 1; rows of 1 2 3 4 and 5 5 5 5.
@@ -52,6 +56,20 @@ bool RestoreFile(const std::string& path, const Bytes& bytes) {
 
 bool Exists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::vector<std::string> FilesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::string name = found.cFileName;
+        if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::vector<size_t> StrayChanges(const Bytes& a, const Bytes& b,
@@ -101,13 +119,31 @@ bool OpenThroughWindow(HWND hMain, const std::string& path) {
     return AllAnswered(met) && met.size() == 1;
 }
 
+ModalStep DeclineWritingWithoutBackup() {
+    return {"Question", PressButton(IDNO), TextHas("could not be written")};
+}
+
+bool BackupFailed(const std::vector<ModalSeen>& met) {
+    return std::any_of(met.begin(), met.end(), [](const ModalSeen& m) {
+        return m.caption == "Question" && m.text.find("could not be written") != std::string::npos;
+    });
+}
+
+void ExpectBackupWholeOrAbsent(const std::string& rom, const Bytes& before) {
+    const std::string backup = rom + ".bak";
+    if (!Exists(backup)) return;
+    EXPECT_EQ(ReadBytes(backup), before) << "the backup is not whole";
+}
+
 std::vector<ModalSeen> CloseMain(HWND hMain, int answer, ModalAction beforeAnswer) {
     ModalAction act = PressButton(answer);
     if (beforeAnswer) act = Then({beforeAnswer, act});
     std::vector<ModalSeen> met =
         WatchWhile(hMain, WM_CLOSE, 0, 0,
                    Optional({{kRomSumCaption, act, TextHas("Would you like")},
-                             {kRomSumCaption, PressButton(IDOK)}}));
+                             DeclineWritingWithoutBackup(),
+                             {kRomSumCaption, PressButton(IDOK)},
+                             {kEditor, PressButton(IDOK)}}));
     PumpMessages();
     return met;
 }

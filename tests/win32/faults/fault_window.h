@@ -24,6 +24,8 @@ std::string WriteFixture(const std::string& dir, const char* name);
 // editor keeps it open.
 bool RestoreFile(const std::string& path, const Bytes& bytes);
 bool Exists(const std::string& path);
+// The names of the files in dir, sorted.
+std::vector<std::string> FilesIn(const std::string& dir);
 // Positions where a and b differ, outside the ranges [from, from + count).
 struct Range {
     size_t from, count;
@@ -40,6 +42,16 @@ std::vector<ModalSeen> Command(HWND hMain, int id, int code, std::vector<ModalSt
 void ClickGroup(HWND hMain, int row);
 // Opens the ROM through File > Open.
 bool OpenThroughWindow(HWND hMain, const std::string& path);
+// The question that comes when the backup before the first write of a
+// session fails, answered No: then nothing is written to the ROM.
+ModalStep DeclineWritingWithoutBackup();
+// Whether that question came.
+bool BackupFailed(const std::vector<ModalSeen>& met);
+// The backup beside rom is absent or holds exactly `before`: a failed
+// backup leaves no part of itself behind.
+void ExpectBackupWholeOrAbsent(const std::string& rom, const Bytes& before);
+
 // Closes the window; the exit check's question gets `answer`, and its
-// notice, if any, is answered too.
+// notice, if any, is answered too (a failed backup's question gets No,
+// and the box that says why nothing was written gets OK).
 std::vector<ModalSeen> CloseMain(HWND hMain, int answer, ModalAction beforeAnswer = nullptr);

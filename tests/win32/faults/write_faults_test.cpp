@@ -50,8 +50,14 @@ const ModalSeen* ErrorBox(const std::vector<ModalSeen>& met) {
 
 // Group 0's palette write either failed and the error box names the ROM,
 // or every slot it wrote is in the file; nothing else of the ROM changed.
+// When the backup failed and the user said No, nothing changed at all.
 void ExpectPaletteWriteOutcome(const Bytes& before, const Bytes& after,
                                const std::vector<ModalSeen>& met, const std::string& rom) {
+    ExpectBackupWholeOrAbsent(rom, before);
+    if (BackupFailed(met)) {
+        EXPECT_EQ(after, before) << "written although the user said No";
+        return;
+    }
     const palette& pal = palettes[0];
     EXPECT_EQ(StrayChanges(before, after, {{size_t(pal.offset), 30}}), std::vector<size_t>());
     if (const ModalSeen* error = ErrorBox(met)) {
@@ -75,7 +81,8 @@ protected:
 enum class SaveAt { End, Typed, InPlace };
 
 // Saves the frame; the fault is armed in the last answer before the write,
-// so the calls of reading before it are not counted.
+// so the calls of reading before it are not counted. The backup of the
+// session's first write comes first, under the same fault.
 std::vector<ModalSeen> Save(HWND hMain, SaveAt mode, ModalAction arm) {
     ModalAction none = [](HWND) {};
     return Command(
@@ -88,6 +95,7 @@ std::vector<ModalSeen> Save(HWND hMain, SaveAt mode, ModalAction arm) {
           IsInputBox},
          {"Question", Then({mode == SaveAt::InPlace ? arm : none, PressButton(IDYES)}),
           TextHas("larger")},
+         DeclineWritingWithoutBackup(),
          {kEditor, PressButton(IDOK), IsMessage}});
 }
 
@@ -101,23 +109,26 @@ TEST_P(WriteFaults, FrameSaveNeverPointsAtAFrameThatDidNotReachTheFile) {
                  {SaveAt::InPlace, "save in place"}};
     for (const auto& m : modes) {
         const std::string rom = Fresh();
-        ASSERT_TRUE(OpenThroughWindow(hMain, rom));
         const Bytes before = ReadBytes(rom);
         const int32_t target = m.mode == SaveAt::End     ? int32_t(before.size())
                                : m.mode == SaveAt::Typed ? kTypedAt
                                                          : kFrameAt;
-        // Each failed save is followed by the next with the stream as the
-        // failure left it, so the last, undisturbed one also shows that the
-        // stream recovers.
+        // Each round opens the ROM afresh, so its save is the session's first
+        // and the fault's count runs over the backup, then the save.
         for (int nth = 1; nth <= kMaxNth; ++nth) {
             SCOPED_TRACE(Context(m.name, nth));
             ASSERT_TRUE(RestoreFile(rom, before));
-            ClickGroup(hMain, 0);
+            ASSERT_TRUE(OpenThroughWindow(hMain, rom));
             const std::vector<ModalSeen> met = Save(hMain, m.mode, Arm(GetParam(), nth));
             const bool hit = FaultHit();
             DisarmFaults();
             const Bytes after = ReadBytes(rom);
             ASSERT_TRUE(AllAnswered(met)) << Describe(met);
+            ExpectBackupWholeOrAbsent(rom, before);
+            if (BackupFailed(met)) {
+                EXPECT_EQ(after, before) << "written although the user said No";
+                continue;
+            }
             EXPECT_EQ(
                 StrayChanges(before, after, {{size_t(target), StoredBytes(curArt)}, {entryAt, 4}}),
                 std::vector<size_t>());
@@ -146,7 +157,9 @@ TEST_P(WriteFaults, FrameSaveNeverPointsAtAFrameThatDidNotReachTheFile) {
 TEST_F(WindowTest, WindowTableAgreesWithTheFileWhenThePointerFlushFails) {
     const std::string rom = Fresh();
     ASSERT_TRUE(OpenThroughWindow(hMain, rom));
-    // The second flush of a save is the pointer's; the frame's went through.
+    // A first save settles the backup; the second flush of the next save is
+    // the pointer's, the frame's went through.
+    ASSERT_TRUE(AllAnswered(Save(hMain, SaveAt::End, [](HWND) {})));
     const std::vector<ModalSeen> met = Save(hMain, SaveAt::End, Arm(StdioFault::Flush, 2));
     DisarmFaults();
     ASSERT_NE(ErrorBox(met), nullptr) << Describe(met);
@@ -156,9 +169,12 @@ TEST_F(WindowTest, WindowTableAgreesWithTheFileWhenThePointerFlushFails) {
 
 TEST_P(WriteFaults, PaletteSaveChangesOnlyThePaletteAndSaysWhenItFailed) {
     const std::string rom = Fresh();
-    ASSERT_TRUE(OpenThroughWindow(hMain, rom));
     for (int nth = 1; nth <= kMaxNth; ++nth) {
         SCOPED_TRACE(Context("palette save", nth));
+        // Opened afresh each round: the backup comes first, under the fault,
+        // in place of the round before's.
+        DeleteFileA((rom + ".bak").c_str());
+        ASSERT_TRUE(OpenThroughWindow(hMain, rom));
         const Bytes before = ReadBytes(rom);
         const int slot = 1 + nth % 15;
         const std::vector<ModalSeen> met =
@@ -166,6 +182,7 @@ TEST_P(WriteFaults, PaletteSaveChangesOnlyThePaletteAndSaysWhenItFailed) {
                     {{"Color", PickColor(8 * nth % 256, 255 - nth, 16 * nth % 256)},
                      {"Error", Then({Arm(GetParam(), nth), PressButton(IDYES)}),
                       TextHas("save these changes")},
+                     DeclineWritingWithoutBackup(),
                      {kEditor, PressButton(IDOK)}});
         const bool hit = FaultHit();
         DisarmFaults();
@@ -196,8 +213,6 @@ ModalAction PressInside(const HWND* dialog, int id) {
 // palette changes, and a failed write is reported naming the ROM file.
 TEST_P(WriteFaults, BitmapPaletteWriteChangesOnlyThePaletteAndNamesTheRomWhenItFailed) {
     const std::string rom = Fresh();
-    ASSERT_TRUE(OpenThroughWindow(hMain, rom));
-    const std::string bmp = dir + "\\colours.bmp";
     HWND dialog = nullptr;
     auto checkPaletteAndAccept = [&dialog](HWND box) {
         dialog = box;
@@ -206,7 +221,13 @@ TEST_P(WriteFaults, BitmapPaletteWriteChangesOnlyThePaletteAndNamesTheRomWhenItF
     };
     for (int nth = 1; nth <= kMaxNth; ++nth) {
         SCOPED_TRACE(Context("bitmap palette write", nth));
-        // Two colours of their own each round, so every write changes the file.
+        // Opened afresh each round: the backup comes first, under the fault,
+        // in place of the round before's.
+        DeleteFileA((rom + ".bak").c_str());
+        ASSERT_TRUE(OpenThroughWindow(hMain, rom));
+        // Two colours of their own each round, so every write changes the
+        // file; a file of its own, never one the round before still shows.
+        const std::string bmp = dir + "\\colours" + std::to_string(nth) + ".bmp";
         const uint32_t level = uint32_t(8 + 8 * nth % 248);
         BmpPicture picture;
         picture.rows.assign(2, std::vector<uint32_t>(3, level));
@@ -220,6 +241,7 @@ TEST_P(WriteFaults, BitmapPaletteWriteChangesOnlyThePaletteAndNamesTheRomWhenItF
                      {"Bitmap Importing Options", checkPaletteAndAccept, true},
                      {"Question", Then({Arm(GetParam(), nth), PressInside(&dialog, IDYES)}),
                       TextHas("Write palette")},
+                     {"Question", PressInside(&dialog, IDNO), TextHas("could not be written")},
                      {kEditor, PressInside(&dialog, IDOK), IsMessage}});
         const bool hit = FaultHit();
         DisarmFaults();
@@ -249,7 +271,14 @@ TEST_P(WriteFaults, ChecksumRepairIsRightOrSaysItWasNotFixed) {
             std::vector<size_t>());
         const bool repaired = BE16(after, kRomSumOffset) == WordSum(after) &&
                               BE32(after, kRomEndOffset) == after.size() - 1;
-        if (Took(met, 1)) {
+        ExpectBackupWholeOrAbsent(rom, before);
+        if (Took(met, 3)) {
+            EXPECT_TRUE(Names(met.back().text, rom)) << met.back().text;
+            EXPECT_EQ(after, before) << "written after the editor said it wrote nothing";
+        } else if (BackupFailed(met)) {
+            EXPECT_EQ(after, before) << "repaired although the user said No";
+            EXPECT_FALSE(Took(met, 2)) << "a repair that was not made is said to have failed";
+        } else if (Took(met, 2)) {
             EXPECT_EQ(met.back().text, kRomSumNotFixed);
         } else {
             EXPECT_TRUE(repaired)
@@ -293,6 +322,9 @@ TEST_P(WriteFaults, BitmapExportIsWholeOrAbsentAndSaysWhenItFailed) {
     EXPECT_EQ(ReadBytes(rom), romBefore);
 }
 
+// Both files or neither: a failure anywhere, the palette file's included
+// (a full disk while it is written), leaves no part of the export behind
+// and older files of those names as they were.
 TEST_P(WriteFaults, TileExportAndItsPaletteFileAreWholeOrAbsent) {
     const std::string rom = Fresh();
     ASSERT_TRUE(OpenThroughWindow(hMain, rom));
@@ -304,9 +336,17 @@ TEST_P(WriteFaults, TileExportAndItsPaletteFileAreWholeOrAbsent) {
     const Bytes tpl = ReadBytes(dir + "\\reference.tpl");
     ASSERT_FALSE(tiles.empty());
     ASSERT_FALSE(tpl.empty());
+    const Bytes olderTiles = {'o', 'l', 'd'}, olderTpl = {'T', 'P', 'L'};
     for (int nth = 1; nth <= kMaxNth; ++nth) {
         SCOPED_TRACE(Context("tile export", nth));
         const std::string stem = dir + "\\t" + std::to_string(nth);
+        // Every other round replaces older files of the names.
+        const bool older = nth % 2 == 1;
+        if (older) {
+            ASSERT_TRUE(WriteBytes(stem + ".bin", olderTiles));
+            ASSERT_TRUE(WriteBytes(stem + ".tpl", olderTpl));
+        }
+        const std::vector<std::string> files = FilesIn(dir);
         ArmFault(GetParam(), nth);
         const std::vector<ModalSeen> met =
             Command(hMain, IDC_EXPORT_PIXELS, BN_CLICKED,
@@ -319,14 +359,16 @@ TEST_P(WriteFaults, TileExportAndItsPaletteFileAreWholeOrAbsent) {
         if (!error) {
             EXPECT_EQ(ReadBytes(stem + ".bin"), tiles) << "an export reported as done is not whole";
             EXPECT_EQ(ReadBytes(stem + ".tpl"), tpl) << "an export reported as done is not whole";
-        } else if (Exists(stem + ".bin")) {
-            // Only the palette file failed: the tiles are whole and the box says which file.
-            EXPECT_EQ(ReadBytes(stem + ".bin"), tiles);
-            EXPECT_FALSE(Exists(stem + ".tpl")) << "a failed palette file was left behind";
-            EXPECT_TRUE(Names(error->text, stem + ".tpl")) << error->text;
         } else {
-            EXPECT_FALSE(Exists(stem + ".tpl")) << "a palette file without its tiles";
-            EXPECT_TRUE(Names(error->text, stem + ".bin")) << error->text;
+            EXPECT_TRUE(Names(error->text, stem + ".bin") || Names(error->text, stem + ".tpl"))
+                << error->text;
+            EXPECT_EQ(FilesIn(dir), files) << "a failed export left a file behind";
+            EXPECT_EQ(Exists(stem + ".bin"), older);
+            EXPECT_EQ(Exists(stem + ".tpl"), older);
+            if (older) {
+                EXPECT_EQ(ReadBytes(stem + ".bin"), olderTiles) << "the older tiles were lost";
+                EXPECT_EQ(ReadBytes(stem + ".tpl"), olderTpl) << "the older palette was lost";
+            }
         }
         if (!hit) break;
     }

@@ -33,6 +33,7 @@ HWND MainWindow() {
 
 void OpenFixtureRom(const std::string& dir) {
     RomImage image = MakeRomImage(0x6000);
+    SetBytes(image, 0x100, {'S', 'E', 'G', 'A'});
     for (int slot = 1; slot <= 15; ++slot) {
         SetBE16(image, kGroup0Palette + 2 * (slot - 1),
                 static_cast<uint16_t>(kTestSlots[slot - 1]));

@@ -37,6 +37,7 @@ uint32_t Screen(uint16_t c) {
 
 RomImage FixtureRom(bool staleHeader) {
     RomImage rom = MakeRomImage(kRomSize);
+    SetBytes(rom, 0x100, {'S', 'E', 'G', 'A'});
     for (uint32_t table : kGroupTables) SetBE32(rom, table, kEndWord);
     SetBE32(rom, kGroup0Table, kBase + kFrameA);
     SetBE32(rom, kGroup0Table + 4, kBase + kFrameB);

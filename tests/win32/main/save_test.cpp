@@ -56,7 +56,8 @@ TEST_F(SaveArt, AtATypedPositionWritesThereAndRepointsTheSelectedFrame) {
 }
 
 // A captured frame is 4 bytes longer than the frame read (the empty span
-// record), so writing it back in place would overwrite what follows it.
+// record), so writing it back in place would overwrite frame B behind it:
+// the question names what it would overwrite.
 TEST_F(SaveArt, InPlaceOverALongerEncodingAsksFirst) {
     const std::vector<uint8_t> before = RomBytes();
     std::vector<ModalSeen> seen;
@@ -65,7 +66,8 @@ TEST_F(SaveArt, InPlaceOverALongerEncodingAsksFirst) {
                       {"Quillox Art Editor", PressButton(IDCANCEL)},
                       {"Question", PressButton(IDNO)}},
                      &seen));
-    EXPECT_NE(seen[2].text.find("overwrites the bytes behind it"), std::string::npos);
+    EXPECT_EQ(seen[2].text,
+              "Saving the art at 0804C4 overwrites frame 1 of group 0. Save it there anyway?");
     EXPECT_EQ(RomBytes(), before);
 
     ASSERT_TRUE(Save(hMain, {kAtTypedPosition,

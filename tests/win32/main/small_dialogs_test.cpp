@@ -16,7 +16,7 @@ int32_t Ask(ModalAction answer, std::string* prompt = nullptr) {
         {{"Quillox Art Editor",
           Then({[&shown](HWND box) { shown = WindowText(GetDlgItem(box, IDC_INPUT_PROMPT)); },
                 answer})}});
-    const int32_t value = InputBox("Enter a number");
+    const int32_t value = InputBox(nullptr, "Enter a number");
     EXPECT_TRUE(AllAnswered(EndWatch(watch)));
     if (prompt) *prompt = shown;
     return value;
@@ -63,11 +63,11 @@ TEST(FileBoxes, SaveAppendsTheDefaultExtensionAndCancelGivesNothing) {
     const std::string dir = MakeTempDir("filebox");
     ModalWatch watch;
     StartWatch(watch, {{"Export a Bitmap File", TypeFileName(dir + "\\picture")}});
-    EXPECT_EQ(SaveFileBox("Export a Bitmap File", kBitmaps, "bmp"), dir + "\\picture.bmp");
+    EXPECT_EQ(SaveFileBox(nullptr, "Export a Bitmap File", kBitmaps, "bmp"), dir + "\\picture.bmp");
     EXPECT_TRUE(AllAnswered(EndWatch(watch)));
 
     StartWatch(watch, {{"Import a Bitmap File", CloseBox()}});
-    EXPECT_EQ(OpenFileBox("Import a Bitmap File", kBitmaps), "");
+    EXPECT_EQ(OpenFileBox(nullptr, "Import a Bitmap File", kBitmaps), "");
     EXPECT_TRUE(AllAnswered(EndWatch(watch)));
     RemoveDirectoryA(dir.c_str());
 }

@@ -299,8 +299,9 @@ void Save(SoakRun& r) {
         {{kEditor, PressButton(IDOK), TextHas("not saved")},
          {"Question", PressButton(mode == SaveAt::End ? IDYES : IDNO), TextHas("end of the file")},
          {kEditor, position, IsInputBox},
-         {"Question", PressButton(IDNO), TextHas("larger")}});
-    if (Took(met, 0) || Took(met, 3)) {
+         {"Question", PressButton(IDNO), TextHas("larger")},
+         {"Question", PressButton(IDNO), TextHas("overwrites")}});
+    if (Took(met, 0) || Took(met, 3) || Took(met, 4)) {
         ++(Took(met, 0) ? r.fig.refused : r.fig.declined);
         ExpectUnchanged(r);
         return;
