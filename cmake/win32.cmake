@@ -74,6 +74,12 @@ if(TARGET test_win32_faults)
   endforeach()
 endif()
 
+# The safety tests drive the fault tests' window over its fixture ROM.
+if(TARGET test_win32_safety)
+  target_sources(test_win32_safety PRIVATE tests/win32/faults/fault_window.cpp
+                                           tests/win32/soak/frame_reader.cpp)
+endif()
+
 # The command-line tool's Windows build, run under Wine on the demo ROM.
 add_test(NAME cli_exe
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/cli/run-exe.sh
