@@ -3,7 +3,9 @@
 // checked against the copy taken before it: only the frame's bytes and its
 // one pointer entry (or the palette's 30 bytes) changed, the saved frame
 // reads back as the record written, and every frame any group lists still
-// reads as before. At the end the exit check repairs the header.
+// reads as before. At random moments the window is closed while a box of
+// a command is open, or clicked while one is open: nothing is written that
+// the user did not confirm. At the end the exit check repairs the header.
 //
 // --seed=N and --actions=N on the command line choose the run (or
 // QUILLOX_SOAK_SEED and QUILLOX_SOAK_ACTIONS; default: seed 1, 200 actions);
@@ -67,7 +69,8 @@ int RomComponent(int c) {
 
 struct Figures {
     int actions = 0, saves = 0, atEnd = 0, typed = 0, inPlace = 0, refused = 0, declined = 0;
-    int paletteSaves = 0, imports = 0, exports = 0, reopens = 0;
+    int paletteSaves = 0, imports = 0, exports = 0, reopens = 0, closedUnderBoxes = 0;
+    int clicksUnderBoxes = 0;
 };
 
 struct SoakRun {
@@ -382,6 +385,118 @@ void Reopen(SoakRun& r) {
     ExpectCurArtFromFile(r);
 }
 
+// The window with the ROM opened again, as at the start of the run.
+void OpenWindow(SoakRun& r) {
+    r.hMain = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_MAIN), nullptr,
+                                 MAIN_DLG_Func, 0);
+    ASSERT_NE(r.hMain, nullptr);
+    ShowWindow(r.hMain, SW_SHOW);
+    PumpMessages();
+    Reopen(r);
+}
+
+// A box of a command that ends without writing when cancelled, and its
+// steps: the box gets `act`, then (unless `act` ends it) its cancel.
+std::vector<ModalStep> BoxOfACommand(SoakRun& r, int kind, ModalAction act, bool cancel, int* id,
+                                     int* code, std::string* name) {
+    const ModalAction answer = cancel ? Then({act, PressButton(IDCANCEL)}) : act;
+    switch (kind) {
+        case 0:
+            *id = IDC_EXPORT_BITMAP, *code = BN_CLICKED, *name = "the bitmap export chooser";
+            return {{"Export a Bitmap File", answer}};
+        case 1:
+            *id = IDC_COLOR_BOX0 + 1 + Pick(r, 15), *code = STN_DBLCLK,
+            *name = "the colour chooser";
+            return {{"Color", answer}};
+        case 2:
+            SendDlgItemMessageA(r.hMain, IDC_FRAME_LIST, LB_SETCURSEL, r.frame, 0);
+            *id = IDC_FRAME_LIST, *code = LBN_DBLCLK, *name = "the repoint prompt";
+            return {{kEditor, answer, IsInputBox}, {"Error", PressButton(IDOK)}};
+        default:
+            *id = IDM_OPEN, *code = 0, *name = "the ROM chooser";
+            return {{"Load a Quillox Rom", answer}};
+    }
+}
+
+// The window closed (WM_CLOSE still reaches it while it is disabled) under
+// a box of a command, a save's among them: the command writes nothing after
+// it, and the exit check, the last to touch the ROM, writes only the header
+// and only on Yes.
+void CloseUnderABox(SoakRun& r) {
+    const HWND main = r.hMain;
+    const ModalAction close = [main](HWND) { PostMessageA(main, WM_CLOSE, 0, 0); };
+    const int kind = Pick(r, 6);
+    int id = IDC_SAVE_ART, code = BN_CLICKED;
+    std::string name;
+    std::vector<ModalStep> steps;
+    if (kind == 4) {
+        name = "the save's end-of-file question";
+        steps = {{"Question", close, TextHas("end of the file")}};
+    } else if (kind == 5) {
+        name = "the save's position prompt";
+        steps = {{"Question", PressButton(IDNO), TextHas("end of the file")},
+                 {kEditor, close, IsInputBox}};
+    } else {
+        steps = BoxOfACommand(r, kind, close, false, &id, &code, &name);
+    }
+    const bool repair = Pick(r, 2) != 0;
+    Note(r, "close the window under " + name + (repair ? ", repair" : ", no repair"));
+    steps.push_back(
+        {kRomSumCaption, PressButton(repair ? IDYES : IDNO), TextHas("Would you like")});
+    steps.push_back({kEditor, PressButton(IDOK)});
+    Command(r, id, code, steps);
+    PumpMessages();
+    EXPECT_FALSE(IsWindow(main));
+    RomBytes now = ReadBytes(r.rom);
+    ExpectOnlyChanged(r.bytes, now, kRomSumOffset, 2, kRomEndOffset, 4);
+    if (now != r.bytes) {
+        EXPECT_TRUE(repair) << "the header was written without a Yes";
+        EXPECT_EQ(BE16(now, kRomSumOffset), WordSum(now));
+        EXPECT_EQ(BE32(now, kRomEndOffset), uint32_t(now.size() - 1));
+    }
+    r.bytes.swap(now);
+    ++r.fig.closedUnderBoxes;
+    OpenWindow(r);
+}
+
+uint64_t PixelsHash(const FrameBuffer& b) {
+    uint64_t h = 1469598103934665603ull;
+    for (int y = 0; y < b.height; ++y) {
+        for (int x = 0; x < b.width; ++x) h = (h ^ uint32_t(b.GetPixel(x, y))) * 1099511628211ull;
+    }
+    return h;
+}
+
+// A real click on the window under a box (a list row, the canvas, the save
+// button) goes nowhere: the selection, the picture and the ROM stay.
+void ClickUnderABox(SoakRun& r) {
+    const int target = Pick(r, 4);
+    const int control = target == 0   ? IDC_FRAME_LIST
+                        : target == 1 ? IDC_GROUP_LIST
+                        : target == 2 ? IDC_CANVAS
+                                      : IDC_SAVE_ART;
+    RECT rect;
+    GetWindowRect(GetDlgItem(r.hMain, control), &rect);
+    const POINT at = {rect.left + 2 + Pick(r, std::max(1, int(rect.right - rect.left) - 4)),
+                      rect.top + 2 + Pick(r, std::max(1, int(rect.bottom - rect.top) - 4))};
+    const ModalAction click = Then({MoveAside(), [at](HWND) {
+                                        ClickAt(at);
+                                        Sleep(100);
+                                    }});
+    int id = 0, code = 0;
+    std::string name;
+    std::vector<ModalStep> steps = BoxOfACommand(r, Pick(r, 4), click, true, &id, &code, &name);
+    Note(r, "click control " + std::to_string(control) + " under " + name);
+    const int group = pl1Sel, frame = pl2Sel;
+    const uint64_t picture = PixelsHash(fbuf);
+    Command(r, id, code, steps);
+    EXPECT_EQ(pl1Sel, group);
+    EXPECT_EQ(pl2Sel, frame);
+    EXPECT_EQ(PixelsHash(fbuf), picture) << "the click painted";
+    ++r.fig.clicksUnderBoxes;
+    ExpectUnchanged(r);
+}
+
 using Action = void (*)(SoakRun&);
 
 struct Weighted {
@@ -390,8 +505,9 @@ struct Weighted {
 };
 
 const Weighted kActions[] = {
-    {SelectGroup, 10}, {SelectFrame, 10}, {Paint, 20}, {Zoom, 8},   {Shift, 8},
-    {ChangeColour, 6}, {Save, 25},        {Export, 5}, {Import, 5}, {Reopen, 3},
+    {SelectGroup, 10}, {SelectFrame, 10}, {Paint, 20},         {Zoom, 8},
+    {Shift, 8},        {ChangeColour, 6}, {Save, 25},          {Export, 5},
+    {Import, 5},       {Reopen, 3},       {CloseUnderABox, 2}, {ClickUnderABox, 4},
 };
 
 Action PickAction(SoakRun& r) {
@@ -425,12 +541,7 @@ TEST(Soak, RandomEditingLosesNothingAndTheExitCheckRepairsTheHeader) {
     r.bytes = ReadBytes(r.rom);
     for (int g = 0; g < 80; ++g) r.known[pdata[g]] = TableEntries(r.bytes, pdata[g]).size();
 
-    r.hMain = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_MAIN), nullptr,
-                                 MAIN_DLG_Func, 0);
-    ASSERT_NE(r.hMain, nullptr);
-    ShowWindow(r.hMain, SW_SHOW);
-    PumpMessages();
-    Reopen(r);
+    OpenWindow(r);
     const ULONGLONG start = GetTickCount64();
     for (r.fig.actions = 1; r.fig.actions <= count; ++r.fig.actions) {
         PickAction(r)(r);
@@ -459,10 +570,10 @@ TEST(Soak, RandomEditingLosesNothingAndTheExitCheckRepairsTheHeader) {
     std::printf(
         "soak: seed %u, %d actions in %.1f s; %d saves (%d at the end, %d at typed positions, "
         "%d in place), %d refused, %d declined, %d palette saves, %d imports, %d exports, "
-        "%d reopens; ROM %zu bytes; %s\n",
+        "%d reopens, %d closes and %d clicks under a box; ROM %zu bytes; %s\n",
         seed, std::min(f.actions, count), seconds, f.saves, f.atEnd, f.typed, f.inPlace, f.refused,
-        f.declined, f.paletteSaves, f.imports, f.exports, f.reopens, end.size(),
-        failed ? "FAILED" : "passed");
+        f.declined, f.paletteSaves, f.imports, f.exports, f.reopens, f.closedUnderBoxes,
+        f.clicksUnderBoxes, end.size(), failed ? "FAILED" : "passed");
 }
 
 }  // namespace

@@ -340,6 +340,25 @@ bool CursorTo(POINT want) {
     return steady >= 3;
 }
 
+void ClickAt(POINT at) {
+    CursorTo(at);
+    INPUT press[2] = {};
+    press[0].type = press[1].type = INPUT_MOUSE;
+    press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, press, sizeof(INPUT));
+}
+
+ModalAction MoveAside() {
+    return [](HWND box) {
+        RECT where;
+        GetWindowRect(box, &where);
+        SetWindowPos(box, nullptr, GetSystemMetrics(SM_CXSCREEN) - (where.right - where.left),
+                     GetSystemMetrics(SM_CYSCREEN) - (where.bottom - where.top), 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+}
+
 void PumpMessages(DWORD ms) {
     auto deadline = Clock::now() + std::chrono::milliseconds(ms);
     MSG msg;

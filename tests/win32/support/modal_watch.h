@@ -155,6 +155,9 @@ ModalAction SetItemText(int id, const std::string& text);
 ModalAction PostClick(int id);
 // Runs several actions in order.
 ModalAction Then(std::vector<ModalAction> actions);
+// Moves the box to the bottom-right corner of the screen, off the window
+// under it, so a click meant for that window does not land on the box.
+ModalAction MoveAside();
 
 // Queries usable inside actions.
 std::string WindowText(HWND hwnd);
@@ -173,3 +176,6 @@ void PumpMessages(DWORD ms = 50);
 // it there (until then the old position can still be read); false when it
 // never arrived.
 bool CursorTo(POINT want);
+// A click of the left button as the mouse sends it, at the screen point:
+// it goes to whatever window is there, enabled or not, as a user's would.
+void ClickAt(POINT at);
