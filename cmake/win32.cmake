@@ -72,6 +72,9 @@ if(TARGET test_win32_faults)
   foreach(call fwrite fputc fflush fseek fclose)
     target_link_options(test_win32_faults PRIVATE LINKER:--wrap=${call})
   endforeach()
+  # Every call of a save is failed in turn, each round on a freshly opened
+  # ROM with its backup: about 5 minutes under Wine on a busy machine.
+  set_tests_properties(test_win32_faults PROPERTIES TIMEOUT 900)
 endif()
 
 # The safety tests drive the fault tests' window over its fixture ROM.
