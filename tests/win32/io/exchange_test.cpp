@@ -173,6 +173,7 @@ TEST_F(Exchange, PaletteImportRecoloursTheFrameWritesTheRomAndIsUndone) {
     std::string path = dir + "\\three.pal";
     // Three colours: the first stands for slot 0, which stays transparent.
     WriteText(path, "JASC-PAL\r\n0100\r\n3\r\n1 2 3\r\n255 0 0\r\n0 0 255\r\n");
+    const Bytes romBefore = ReadBytes(FixtureRomPath());
     Run(IDM_IMPORT_PALETTE,
         {{kImportPalette, TypeFileName(path)}, {kQuestion, PressButton(IDYES)}});
     ASSERT_EQ(last.size(), 2u);
@@ -183,6 +184,8 @@ TEST_F(Exchange, PaletteImportRecoloursTheFrameWritesTheRomAndIsUndone) {
     want[1] = 0x7C00;
     EXPECT_EQ(RomSlots(), want);
     EXPECT_EQ(palettes[0].colors[1], 0x001F);
+    // The write went the guarded way: the ROM as it was opened is kept beside it.
+    EXPECT_EQ(ReadBytes(FixtureRomPath() + ".bak"), romBefore);
     // The pixel of slot 1 shows slot 1's new colour; slot 7 is now the
     // transparent colour's value.
     EXPECT_EQ(ArtPixel(2, 2), 0x0000F8u);
