@@ -165,6 +165,25 @@ TEST_F(Undo, AColourChangeWrittenToTheRomIsUndoneInTheRom) {
     EXPECT_EQ(Block(0, 1), 0x0000F8u);
 }
 
+// Undo writes the palette through the same checks as every write: a ROM
+// that grew behind the editor's back is not written, and the box says so.
+TEST_F(Undo, UndoWritesNothingToARomChangedFromOutside) {
+    ASSERT_TRUE(Answered(hMain, WM_COMMAND, MAKEWPARAM(IDC_COLOR_BOX0 + 5, STN_DBLCLK), 0,
+                         {{"Color", PickColor(255, 0, 0)}, {"Error", PressButton(IDYES)}}));
+    std::vector<uint8_t> grown = RomBytes();
+    grown.resize(grown.size() + 16, 0);
+    ASSERT_TRUE(WriteBytes(rom.path, grown));
+
+    std::vector<ModalSeen> seen;
+    EXPECT_TRUE(Answered(hMain, WM_COMMAND, IDM_UNDO, 0,
+                         {{"Quillox Art Editor", PressButton(IDOK)}}, &seen));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].text.find("Nothing was written to the ROM."), std::string::npos)
+        << seen[0].text;
+    EXPECT_EQ(RomBytes(), grown);
+    EXPECT_EQ(palettes[0].colors[5], int16_t(Group0Color(5)));
+}
+
 TEST_F(Undo, AColourChangeKeptInTheEditorIsUndoneThereOnly) {
     const std::vector<uint8_t> before = RomBytes();
     ASSERT_TRUE(Answered(hMain, WM_COMMAND, MAKEWPARAM(IDC_COLOR_BOX0 + 1, STN_DBLCLK), 0,
