@@ -40,10 +40,10 @@ std::string ParseArgs(const std::vector<std::string>& words, const std::vector<O
         if (w.compare(0, 2, "--") != 0) return "unknown option " + w;
         size_t eq = w.find('=');
         std::string name = w.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
-        const OptionSpec* spec = Find(known, name);
-        if (spec == nullptr) return "unknown option --" + name;
+        const OptionSpec* option = Find(known, name);
+        if (option == nullptr) return "unknown option --" + name;
         if (args.options.count(name) != 0) return "--" + name + " is given twice";
-        if (!spec->takesValue) {
+        if (!option->takesValue) {
             if (eq != std::string::npos) return "--" + name + " takes no value";
             args.options[name] = "";
             continue;

@@ -21,16 +21,16 @@ std::array<uint8_t, 3> SlotRgb(int k) {
 
 // A 4-bit indexed PNG with the fixture's 16 slots, entry 0 transparent.
 Bytes IndexedPng(uint32_t w, uint32_t h, const std::vector<uint16_t>& indices) {
-    PngSpec spec;
-    spec.width = w;
-    spec.height = h;
-    spec.bitDepth = 4;
-    spec.colorType = 3;
-    spec.palette.push_back({200, 200, 200});
-    for (int k = 1; k < 16; k++) spec.palette.push_back(SlotRgb(k));
-    spec.transparency = {0};
-    spec.samples = indices;
-    return BuildPng(spec);
+    PngSpec layout;
+    layout.width = w;
+    layout.height = h;
+    layout.bitDepth = 4;
+    layout.colorType = 3;
+    layout.palette.push_back({200, 200, 200});
+    for (int k = 1; k < 16; k++) layout.palette.push_back(SlotRgb(k));
+    layout.transparency = {0};
+    layout.samples = indices;
+    return BuildPng(layout);
 }
 
 class ImportCommand : public testing::Test {
@@ -152,14 +152,14 @@ TEST_F(ImportCommand, OnePictureWithGroupFrameAndOffset) {
 }
 
 TEST_F(ImportCommand, PaletteTakesThePicturesEntries) {
-    PngSpec spec;
-    spec.width = 2;
-    spec.height = 1;
-    spec.bitDepth = 8;
-    spec.colorType = 3;
-    spec.palette = {{200, 200, 200}, {8, 16, 24}, {248, 248, 0}};
-    spec.samples = {1, 2};
-    WriteBytes(dir / "p.png", BuildPng(spec));
+    PngSpec layout;
+    layout.width = 2;
+    layout.height = 1;
+    layout.bitDepth = 8;
+    layout.colorType = 3;
+    layout.palette = {{200, 200, 200}, {8, 16, 24}, {248, 248, 0}};
+    layout.samples = {1, 2};
+    WriteBytes(dir / "p.png", BuildPng(layout));
     CliRun r = RunCli({"import", path, dir / "p.png", "--group", "5", "--frame", "1", "--palette"});
     ASSERT_EQ(r.code, 0) << r.err;
     Bytes after = ReadBytes(path);

@@ -29,14 +29,14 @@ const Bytes kStored = {0xFF, 0xFC, 0x00, 0x00, 0xFF, 0, 0x00, 0,  //
                        0x00, 0x00};
 
 Bytes Picture() {
-    PngSpec spec;
-    spec.width = 4;
-    spec.height = 2;
-    spec.colorType = 3;
-    spec.palette = {{200, 200, 200}, {248, 0, 0}, {0, 248, 0}};
-    spec.transparency = {0};
-    spec.samples = {1, 2, 2, 1, 0, 1, 1, 0};
-    return BuildPng(spec);
+    PngSpec layout;
+    layout.width = 4;
+    layout.height = 2;
+    layout.colorType = 3;
+    layout.palette = {{200, 200, 200}, {248, 0, 0}, {0, 248, 0}};
+    layout.transparency = {0};
+    layout.samples = {1, 2, 2, 1, 0, 1, 1, 0};
+    return BuildPng(layout);
 }
 
 class ImportFaultTest : public testing::Test {

@@ -76,7 +76,7 @@ Bytes Words32(const std::vector<uint32_t>& words) {
 
 struct DecodeCase {
     const char* name;
-    DibSpec spec;
+    DibSpec layout;
     std::vector<uint32_t> expected;
 };
 
@@ -159,12 +159,12 @@ class DibDecode : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DibDecode, ReadsThePixelsTopRowFirst) {
     const DecodeCase& c = GetParam();
-    Bytes dib = BuildDib(c.spec);
+    Bytes dib = BuildDib(c.layout);
     RgbPicture pic;
     IoResult r = DecodeDib(dib.data(), dib.size(), pic);
     ASSERT_TRUE(r.ok) << r.reason;
-    int64_t rows = c.spec.height < 0 ? -c.spec.height : c.spec.height;
-    EXPECT_EQ(pic.width, c.spec.width);
+    int64_t rows = c.layout.height < 0 ? -c.layout.height : c.layout.height;
+    EXPECT_EQ(pic.width, c.layout.width);
     EXPECT_EQ(pic.height, rows);
     EXPECT_EQ(pic.pixels, c.expected);
 }

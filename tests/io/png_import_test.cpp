@@ -104,20 +104,20 @@ class PngIndexed : public PngImport, public testing::WithParamInterface<IndexedC
 TEST_P(PngIndexed, DrawsEachPixelAsItsOwnSlot) {
     const IndexedCase& c = GetParam();
     const uint32_t w = 13, h = 9;
-    PngSpec spec{w,
-                 h,
-                 c.bitDepth,
-                 3,
-                 c.interlaced,
-                 ReversedEntries(pal, c.entries),
-                 {},
-                 IndexPattern(w, h, c.entries)};
+    PngSpec layout{w,
+                   h,
+                   c.bitDepth,
+                   3,
+                   c.interlaced,
+                   ReversedEntries(pal, c.entries),
+                   {},
+                   IndexPattern(w, h, c.entries)};
     palette group = pal;
-    IoResult r = Import(BuildPng(spec));
+    IoResult r = Import(BuildPng(layout));
     ASSERT_TRUE(r.ok) << r.reason;
     for (uint32_t y = 0; y < h; y++) {
         for (uint32_t x = 0; x < w; x++) {
-            int entry = spec.samples[y * w + x];
+            int entry = layout.samples[y * w + x];
             uint32_t want = entry == 0 ? pcolor : c32to256(group.colors[entry]);
             ASSERT_EQ(static_cast<uint32_t>(buf.GetPixel(x, y)), want) << x << "," << y;
         }
@@ -132,9 +132,9 @@ TEST_P(PngIndexed, TakesTheEntriesIntoTheSlotsInTheirOrder) {
     const IndexedCase& c = GetParam();
     const uint32_t w = 7, h = 5;
     std::vector<Rgb> entries = ReversedEntries(pal, c.entries);
-    PngSpec spec{w, h, c.bitDepth, 3, c.interlaced, entries, {}, IndexPattern(w, h, c.entries)};
+    PngSpec layout{w, h, c.bitDepth, 3, c.interlaced, entries, {}, IndexPattern(w, h, c.entries)};
     palette group = pal;
-    IoResult r = Import(BuildPng(spec), kBitmapPaletteFlag);
+    IoResult r = Import(BuildPng(layout), kBitmapPaletteFlag);
     ASSERT_TRUE(r.ok) << r.reason;
     EXPECT_EQ(pal.colors[0], c256to32(pcolor));
     for (int s = 1; s < 16; s++) {
@@ -143,7 +143,7 @@ TEST_P(PngIndexed, TakesTheEntriesIntoTheSlotsInTheirOrder) {
     }
     for (uint32_t y = 0; y < h; y++) {
         for (uint32_t x = 0; x < w; x++) {
-            int entry = spec.samples[y * w + x];
+            int entry = layout.samples[y * w + x];
             uint32_t want = entry == 0 ? pcolor : c32to256(pal.colors[entry]);
             ASSERT_EQ(static_cast<uint32_t>(buf.GetPixel(x, y)), want) << x << "," << y;
         }
@@ -164,8 +164,8 @@ INSTANTIATE_TEST_SUITE_P(, PngIndexed,
 // once; the indexed import keeps the file's order.
 TEST_F(PngImport, IndexedPaletteKeepsTheFileOrderNotTheFrequency) {
     std::vector<Rgb> entries = {{0, 0, 0}, {8, 16, 24}, {248, 0, 0}, {0, 248, 0}};
-    PngSpec spec{6, 1, 8, 3, false, entries, {}, {1, 2, 2, 2, 2, 3}};
-    IoResult r = Import(BuildPng(spec), kBitmapPaletteFlag);
+    PngSpec layout{6, 1, 8, 3, false, entries, {}, {1, 2, 2, 2, 2, 3}};
+    IoResult r = Import(BuildPng(layout), kBitmapPaletteFlag);
     ASSERT_TRUE(r.ok) << r.reason;
     EXPECT_EQ(pal.colors[1], c256to32(0x181008));
     EXPECT_EQ(pal.colors[2], c256to32(0x0000F8));
@@ -176,8 +176,8 @@ TEST_F(PngImport, IndexedPaletteKeepsTheFileOrderNotTheFrequency) {
 TEST_F(PngImport, TransparentEntriesAndEntryZeroAreDrawnTransparent) {
     std::vector<Rgb> entries = {{255, 255, 255}, {10, 20, 30}, {40, 50, 60}, {70, 80, 90}};
     // Entry 2 fully transparent, entry 3 half: only the first is clear.
-    PngSpec spec{4, 1, 4, 3, false, entries, {255, 255, 0, 128}, {0, 1, 2, 3}};
-    IoResult r = Import(BuildPng(spec), kBitmapPaletteFlag);
+    PngSpec layout{4, 1, 4, 3, false, entries, {255, 255, 0, 128}, {0, 1, 2, 3}};
+    IoResult r = Import(BuildPng(layout), kBitmapPaletteFlag);
     ASSERT_TRUE(r.ok) << r.reason;
     EXPECT_EQ(static_cast<uint32_t>(buf.GetPixel(0, 0)), pcolor);
     EXPECT_EQ(static_cast<uint32_t>(buf.GetPixel(1, 0)), c32to256(pal.colors[1]));
@@ -186,15 +186,15 @@ TEST_F(PngImport, TransparentEntriesAndEntryZeroAreDrawnTransparent) {
 }
 
 TEST_F(PngImport, IndexedPortionDrawsItsTopLeftAtTheBuffersTopLeft) {
-    PngSpec spec{6, 4, 8, 3, false, ReversedEntries(pal, 16), {}, IndexPattern(6, 4, 16)};
+    PngSpec layout{6, 4, 8, 3, false, ReversedEntries(pal, 16), {}, IndexPattern(6, 4, 16)};
     palette group = pal;
-    IoResult r = Import(BuildPng(spec), 0, 1, 2, 3, 5);
+    IoResult r = Import(BuildPng(layout), 0, 1, 2, 3, 5);
     ASSERT_TRUE(r.ok) << r.reason;
     for (int y = 0; y < 3; y++) {
         for (int x = 0; x < 4; x++) {
             uint32_t want = pcolor;
             if (y < 2 && x < 3) {
-                int entry = spec.samples[(y + 1) * 6 + x + 2];
+                int entry = layout.samples[(y + 1) * 6 + x + 2];
                 want = entry == 0 ? pcolor : c32to256(group.colors[entry]);
             }
             EXPECT_EQ(static_cast<uint32_t>(buf.GetPixel(x, y)), want) << x << "," << y;
@@ -204,8 +204,8 @@ TEST_F(PngImport, IndexedPortionDrawsItsTopLeftAtTheBuffersTopLeft) {
 
 TEST_F(PngImport, IndexedImportDrawsMagnified) {
     artMag = 3;
-    PngSpec spec{2, 1, 8, 3, false, ReversedEntries(pal, 3), {}, {1, 2}};
-    IoResult r = Import(BuildPng(spec));
+    PngSpec layout{2, 1, 8, 3, false, ReversedEntries(pal, 3), {}, {1, 2}};
+    IoResult r = Import(BuildPng(layout));
     ASSERT_TRUE(r.ok) << r.reason;
     for (int y = 0; y < 3; y++) {
         for (int x = 0; x < 6; x++) {
@@ -234,12 +234,12 @@ class PngReduced : public PngImport, public testing::WithParamInterface<ReducedC
 TEST_P(PngReduced, MatchesTheBmpImportOfTheSamePixels) {
     const ReducedCase& c = GetParam();
     const uint32_t w = 11, h = 7;
-    PngSpec spec{w, h, c.bitDepth, c.colorType, c.interlaced, {}, {}, {}};
+    PngSpec layout{w, h, c.bitDepth, c.colorType, c.interlaced, {}, {}, {}};
     std::vector<std::vector<uint32_t>> rows(h);
     const uint16_t top = static_cast<uint16_t>((1u << c.bitDepth) - 1);
     if (c.colorType == 3) {
         for (int k = 0; k < 20; k++)
-            spec.palette.push_back({uint8_t(k * 12), uint8_t(255 - k * 9), uint8_t(k * k % 256)});
+            layout.palette.push_back({uint8_t(k * 12), uint8_t(255 - k * 9), uint8_t(k * k % 256)});
     }
     for (uint32_t y = 0; y < h; y++) {
         for (uint32_t x = 0; x < w; x++) {
@@ -248,19 +248,19 @@ TEST_P(PngReduced, MatchesTheBmpImportOfTheSamePixels) {
             switch (c.colorType) {
                 case 0: {
                     uint16_t g = static_cast<uint16_t>(v * top / 19);
-                    spec.samples.push_back(g);
+                    layout.samples.push_back(g);
                     uint8_t g8 = static_cast<uint8_t>(c.bitDepth == 16 ? g >> 8 : g * 255 / top);
                     screen = g8 * 0x010101u;
                     break;
                 }
                 case 3:
-                    spec.samples.push_back(static_cast<uint16_t>(v));
-                    screen = ScreenOf(spec.palette[v]);
+                    layout.samples.push_back(static_cast<uint16_t>(v));
+                    screen = ScreenOf(layout.palette[v]);
                     break;
                 default: {
                     uint8_t rgb[3] = {uint8_t(v * 13), uint8_t(200 - v * 7), uint8_t(v * v)};
-                    for (uint8_t s : rgb) spec.samples.push_back(c.bitDepth == 16 ? s * 257 : s);
-                    if (c.colorType == 6) spec.samples.push_back(c.bitDepth == 16 ? 65535 : 255);
+                    for (uint8_t s : rgb) layout.samples.push_back(c.bitDepth == 16 ? s * 257 : s);
+                    if (c.colorType == 6) layout.samples.push_back(c.bitDepth == 16 ? 65535 : 255);
                     screen = rgb[0] | (rgb[1] << 8) | (static_cast<uint32_t>(rgb[2]) << 16);
                 }
             }
@@ -270,7 +270,7 @@ TEST_P(PngReduced, MatchesTheBmpImportOfTheSamePixels) {
     FrameBuffer viaBmp;
     palette bmpPal;
     ImportAsBmp(rows, kBitmapPaletteFlag, viaBmp, bmpPal);
-    IoResult r = Import(BuildPng(spec), kBitmapPaletteFlag);
+    IoResult r = Import(BuildPng(layout), kBitmapPaletteFlag);
     ASSERT_TRUE(r.ok) << r.reason;
     ExpectSameAs(viaBmp, bmpPal);
     viaBmp.Delete();
@@ -294,17 +294,17 @@ TEST_F(PngImport, FullyTransparentPixelsStayTransparentAndAreNotCounted) {
         return std::vector<uint16_t>{uint16_t(s & 0xFF), uint16_t((s >> 8) & 0xFF),
                                      uint16_t(s >> 16), alpha};
     };
-    PngSpec spec{4, 2, 8, 6, false, {}, {}, {}};
+    PngSpec layout{4, 2, 8, 6, false, {}, {}, {}};
     for (auto p : {px(a, 255), px(a, 255), px(b, 90), px(c, 255), px(a, 0), px(0, 0), px(a, 255),
                    px(b, 255)})
-        spec.samples.insert(spec.samples.end(), p.begin(), p.end());
+        layout.samples.insert(layout.samples.end(), p.begin(), p.end());
     FrameBuffer viaBmp;
     palette bmpPal;
     ImportAsBmp({{a, b, a, a, b, c}}, kBitmapPaletteFlag, viaBmp, bmpPal);
     // c occurs once, so it never reaches the palette and is reduced.
     const uint32_t reducedC = static_cast<uint32_t>(viaBmp.GetPixel(5, 0));
     viaBmp.Delete();
-    IoResult r = Import(BuildPng(spec), kBitmapPaletteFlag);
+    IoResult r = Import(BuildPng(layout), kBitmapPaletteFlag);
     ASSERT_TRUE(r.ok) << r.reason;
     for (int s = 0; s < 16; s++) EXPECT_EQ(pal.colors[s], bmpPal.colors[s]) << "slot " << s;
     const std::vector<uint32_t> want = {a, a, b, reducedC, pcolor, pcolor, a, b};
@@ -314,8 +314,8 @@ TEST_F(PngImport, FullyTransparentPixelsStayTransparentAndAreNotCounted) {
 }
 
 TEST_F(PngImport, GreyWithAlphaKeepsClearPixelsClear) {
-    PngSpec spec{3, 1, 8, 4, false, {}, {}, {0, 255, 255, 0, 80, 255}};
-    IoResult r = Import(BuildPng(spec));
+    PngSpec layout{3, 1, 8, 4, false, {}, {}, {0, 255, 255, 0, 80, 255}};
+    IoResult r = Import(BuildPng(layout));
     ASSERT_TRUE(r.ok) << r.reason;
     EXPECT_NE(static_cast<uint32_t>(buf.GetPixel(0, 0)), pcolor);
     EXPECT_EQ(static_cast<uint32_t>(buf.GetPixel(1, 0)), pcolor);
@@ -366,13 +366,13 @@ Bytes Cut(Bytes png, size_t keep) {
 
 // Refused with the library's reason; nothing drawn, the palette as it was.
 TEST_F(PngImport, DamagedFilesAreRefusedWithTheirReason) {
-    PngSpec spec{5, 3, 4, 3, false, ReversedEntries(pal, 6), {}, IndexPattern(5, 3, 6)};
-    const Bytes good = BuildPng(spec);
-    PngSpec deep = spec;
+    PngSpec layout{5, 3, 4, 3, false, ReversedEntries(pal, 6), {}, IndexPattern(5, 3, 6)};
+    const Bytes good = BuildPng(layout);
+    PngSpec deep = layout;
     deep.bitDepth = 3;
-    PngSpec wide = spec;
+    PngSpec wide = layout;
     wide.width = 0;
-    PngSpec beyond = spec;
+    PngSpec beyond = layout;
     beyond.samples[7] = 9;
     struct Case {
         const char* name;
@@ -407,8 +407,8 @@ TEST_F(PngImport, DamagedFilesAreRefusedWithTheirReason) {
 }
 
 TEST_F(PngImport, HugePicturesAreRefusedBeforeTheyAreDecoded) {
-    PngSpec spec{1, 1, 8, 0, false, {}, {}, {0}};
-    Bytes png = BuildPng(spec);
+    PngSpec layout{1, 1, 8, 0, false, {}, {}, {0}};
+    Bytes png = BuildPng(layout);
     // IHDR says 5000 x 5000; the CRC is made to fit.
     long at = FindPngChunk(png, "IHDR");
     for (int i : {8, 12}) {
@@ -431,8 +431,8 @@ TEST_F(PngImport, MissingFileNamesTheCause) {
 // The preview's picture: entry colours, with index 0 and clear entries clear.
 TEST_F(PngImport, DecodedPictureShowsEntryColoursWithClearPixels) {
     std::vector<Rgb> entries = {{1, 2, 3}, {10, 20, 30}, {40, 50, 60}};
-    PngSpec spec{3, 1, 2, 3, false, entries, {255, 255, 0}, {1, 0, 2}};
-    Bytes png = BuildPng(spec);
+    PngSpec layout{3, 1, 2, 3, false, entries, {255, 255, 0}, {1, 0, 2}};
+    Bytes png = BuildPng(layout);
     PngPicture pic;
     IoResult r = DecodePng(png.data(), png.size(), pic);
     ASSERT_TRUE(r.ok) << r.reason;
@@ -443,8 +443,8 @@ TEST_F(PngImport, DecodedPictureShowsEntryColoursWithClearPixels) {
 }
 
 TEST_F(PngImport, PngFilesAreKnownByTheirSignatureOrTheirName) {
-    PngSpec spec{1, 1, 8, 0, false, {}, {}, {0}};
-    WriteBytes(dir + "picture.bmp", BuildPng(spec));
+    PngSpec layout{1, 1, 8, 0, false, {}, {}, {0}};
+    WriteBytes(dir + "picture.bmp", BuildPng(layout));
     WriteBytes(dir + "broken.PNG", {1, 2, 3});
     BmpPicture bmp;
     bmp.rows = {{0x123456}};

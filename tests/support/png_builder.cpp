@@ -29,21 +29,21 @@ int Channels(uint8_t colorType) {
 // One row of the given pixels (x0, x0 + step, ...) as filtered scanline
 // bytes: the filter byte 0, then the samples packed high bits first, the
 // last byte padded with zero bits.
-Bytes Scanline(const PngSpec& spec, uint32_t y, uint32_t x0, uint32_t step) {
+Bytes Scanline(const PngSpec& layout, uint32_t y, uint32_t x0, uint32_t step) {
     Bytes line = {0};
-    int channels = Channels(spec.colorType);
+    int channels = Channels(layout.colorType);
     uint32_t acc = 0;
     int bits = 0;
-    for (uint32_t x = x0; x < spec.width; x += step) {
+    for (uint32_t x = x0; x < layout.width; x += step) {
         for (int c = 0; c < channels; c++) {
-            uint16_t v = spec.samples[(static_cast<size_t>(y) * spec.width + x) * channels + c];
-            if (spec.bitDepth == 16) {
+            uint16_t v = layout.samples[(static_cast<size_t>(y) * layout.width + x) * channels + c];
+            if (layout.bitDepth == 16) {
                 line.push_back(static_cast<uint8_t>(v >> 8));
                 line.push_back(static_cast<uint8_t>(v));
                 continue;
             }
-            acc = (acc << spec.bitDepth) | (v & ((1u << spec.bitDepth) - 1));
-            bits += spec.bitDepth;
+            acc = (acc << layout.bitDepth) | (v & ((1u << layout.bitDepth) - 1));
+            bits += layout.bitDepth;
             // Depths that are no PNG depth (3, say) straddle bytes.
             while (bits >= 8) {
                 bits -= 8;
@@ -56,11 +56,11 @@ Bytes Scanline(const PngSpec& spec, uint32_t y, uint32_t x0, uint32_t step) {
     return line;
 }
 
-Bytes Scanlines(const PngSpec& spec) {
+Bytes Scanlines(const PngSpec& layout) {
     Bytes out;
-    if (!spec.interlaced) {
-        for (uint32_t y = 0; y < spec.height; y++) {
-            Bytes line = Scanline(spec, y, 0, 1);
+    if (!layout.interlaced) {
+        for (uint32_t y = 0; y < layout.height; y++) {
+            Bytes line = Scanline(layout, y, 0, 1);
             out.insert(out.end(), line.begin(), line.end());
         }
         return out;
@@ -70,9 +70,9 @@ Bytes Scanlines(const PngSpec& spec) {
     const uint32_t x0[7] = {0, 4, 0, 2, 0, 1, 0}, y0[7] = {0, 0, 4, 0, 2, 0, 1};
     const uint32_t dx[7] = {8, 8, 4, 4, 2, 2, 1}, dy[7] = {8, 8, 8, 4, 4, 2, 2};
     for (int p = 0; p < 7; p++) {
-        if (x0[p] >= spec.width) continue;
-        for (uint32_t y = y0[p]; y < spec.height; y += dy[p]) {
-            Bytes line = Scanline(spec, y, x0[p], dx[p]);
+        if (x0[p] >= layout.width) continue;
+        for (uint32_t y = y0[p]; y < layout.height; y += dy[p]) {
+            Bytes line = Scanline(layout, y, x0[p], dx[p]);
             out.insert(out.end(), line.begin(), line.end());
         }
     }
@@ -117,24 +117,24 @@ uint32_t PngCrc(const uint8_t* data, size_t size) {
     return crc ^ 0xFFFFFFFF;
 }
 
-Bytes BuildPng(const PngSpec& spec) {
+Bytes BuildPng(const PngSpec& layout) {
     Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes ihdr;
-    PutBe32(ihdr, spec.width);
-    PutBe32(ihdr, spec.height);
-    ihdr.push_back(spec.bitDepth);
-    ihdr.push_back(spec.colorType);
+    PutBe32(ihdr, layout.width);
+    PutBe32(ihdr, layout.height);
+    ihdr.push_back(layout.bitDepth);
+    ihdr.push_back(layout.colorType);
     ihdr.push_back(0);
     ihdr.push_back(0);
-    ihdr.push_back(spec.interlaced ? 1 : 0);
+    ihdr.push_back(layout.interlaced ? 1 : 0);
     AddChunk(out, "IHDR", ihdr);
-    if (!spec.palette.empty()) {
+    if (!layout.palette.empty()) {
         Bytes plte;
-        for (const auto& e : spec.palette) plte.insert(plte.end(), e.begin(), e.end());
+        for (const auto& e : layout.palette) plte.insert(plte.end(), e.begin(), e.end());
         AddChunk(out, "PLTE", plte);
     }
-    if (!spec.transparency.empty()) AddChunk(out, "tRNS", spec.transparency);
-    AddChunk(out, "IDAT", StoredZlib(Scanlines(spec)));
+    if (!layout.transparency.empty()) AddChunk(out, "tRNS", layout.transparency);
+    AddChunk(out, "IDAT", StoredZlib(Scanlines(layout)));
     AddChunk(out, "IEND", {});
     return out;
 }

@@ -21,7 +21,7 @@ struct PngSpec {
     // (palette entry; grey; R, G, B; grey, alpha; R, G, B, A).
     std::vector<uint16_t> samples;
 };
-Bytes BuildPng(const PngSpec& spec);
+Bytes BuildPng(const PngSpec& layout);
 
 // The CRC-32 of PNG chunks and the Adler-32 of zlib streams.
 uint32_t PngCrc(const uint8_t* data, size_t size);

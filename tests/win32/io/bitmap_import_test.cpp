@@ -489,20 +489,20 @@ int EntryAt(int x, int y) {
 }
 
 std::string WriteIndexedPng(const std::string& path) {
-    PngSpec spec;
-    spec.width = 6;
-    spec.height = 4;
-    spec.colorType = 3;
-    spec.bitDepth = 4;
+    PngSpec layout;
+    layout.width = 6;
+    layout.height = 4;
+    layout.colorType = 3;
+    layout.bitDepth = 4;
     for (int e = 0; e < 16; ++e) {
         uint32_t c = EntryColor(e);
-        spec.palette.push_back(
+        layout.palette.push_back(
             {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c >> 16)});
     }
     for (int y = 0; y < 4; ++y) {
-        for (int x = 0; x < 6; ++x) spec.samples.push_back(static_cast<uint16_t>(EntryAt(x, y)));
+        for (int x = 0; x < 6; ++x) layout.samples.push_back(static_cast<uint16_t>(EntryAt(x, y)));
     }
-    WriteBytes(path, BuildPng(spec));
+    WriteBytes(path, BuildPng(layout));
     return path;
 }
 
@@ -554,15 +554,15 @@ TEST_F(BitmapImport, AnIndexedPngIsPreviewedAndGivesItsPaletteToTheRom) {
 }
 
 TEST_F(BitmapImport, ATruecolourPngIsReducedWithClearPixelsTransparent) {
-    PngSpec spec;
-    spec.width = 3;
-    spec.height = 2;
-    spec.colorType = 6;
+    PngSpec layout;
+    layout.width = 3;
+    layout.height = 2;
+    layout.colorType = 6;
     auto rgba = [&](uint32_t c, uint16_t alpha) {
         for (uint32_t v : {c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF}) {
-            spec.samples.push_back(static_cast<uint16_t>(v));
+            layout.samples.push_back(static_cast<uint16_t>(v));
         }
-        spec.samples.push_back(alpha);
+        layout.samples.push_back(alpha);
     };
     rgba(SlotColor(4), 255);
     rgba(SlotColor(7) + 1, 255);  // nearest is slot 7
@@ -571,7 +571,7 @@ TEST_F(BitmapImport, ATruecolourPngIsReducedWithClearPixelsTransparent) {
     rgba(SlotColor(2), 255);
     rgba(SlotColor(15), 255);
     std::string path = dir + "\\rgba.png";
-    WriteBytes(path, BuildPng(spec));
+    WriteBytes(path, BuildPng(layout));
     dlg = OpenDialog();
     Browse(dlg, path);
     fbuf.Clear();
@@ -585,12 +585,12 @@ TEST_F(BitmapImport, ATruecolourPngIsReducedWithClearPixelsTransparent) {
 
 TEST_F(BitmapImport, ADamagedPngIsToldWithTheLibrarysReasonAndDrawsNothing) {
     Bytes png = BuildPng([] {
-        PngSpec spec;
-        spec.width = 2;
-        spec.height = 2;
-        spec.colorType = 2;
-        spec.samples.assign(12, 40);
-        return spec;
+        PngSpec layout;
+        layout.width = 2;
+        layout.height = 2;
+        layout.colorType = 2;
+        layout.samples.assign(12, 40);
+        return layout;
     }());
     png[20] ^= 0x01;  // the header chunk's width, so its CRC no longer holds
     std::string path = dir + "\\damaged.png";
