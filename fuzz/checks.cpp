@@ -1,6 +1,12 @@
 #include "fuzz/checks.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "app/main.h"
+#include "fuzz/harness.h"
+#include "io/import.h"
+#include "io/reduce.h"
 
 FrameBuffer& Canvas() {
     static FrameBuffer canvas;
@@ -36,4 +42,27 @@ void MakeTestPalette(palette& pal) {
     pal.offset = 0x55F0;
     pal.colors[0] = c256to32(0x123456);
     for (int k = 1; k < 97; k++) pal.colors[k] = static_cast<int16_t>((k * 0x0421 + 7) & 0x7FFF);
+}
+
+bool CheckImportOutcome(const IoResult& r, int32_t flags, const palette& pal, const palette& before,
+                        const FrameBuffer& buf) {
+    if (!r.ok) {
+        FUZZ_CHECK(!r.reason.empty());
+        FUZZ_CHECK(std::memcmp(&pal, &before, sizeof pal) == 0);
+        FUZZ_CHECK(Undrawn(buf));
+        return false;
+    }
+    FUZZ_CHECK(pal.offset == before.offset);
+    FUZZ_CHECK(pal.colors[0] == c256to32(pcolor));
+    int firstKept = (flags & kBitmapPaletteFlag) ? 16 : 1;
+    for (int k = firstKept; k < 97; k++) FUZZ_CHECK(pal.colors[k] == before.colors[k]);
+    return true;
+}
+
+void CheckDrawnArea(const FrameBuffer& buf, const palette& pal, int64_t width, int64_t height) {
+    FUZZ_CHECK(width * height <= kMaxImportPixels);
+    FUZZ_CHECK(DrawnOnlyWithin(buf, width * artMag, height * artMag));
+    for (int y = 0; y < std::min<int64_t>(height * artMag, buf.height); y++)
+        for (int x = 0; x < std::min<int64_t>(width * artMag, buf.width); x++)
+            FUZZ_CHECK(IsSlotColor(pal, buf.GetPixel(x, y)));
 }

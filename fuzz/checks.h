@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "gfx/framebuffer.h"
+#include "rom/io_result.h"
 #include "rom/quillox_palette.h"
 
 // A colour no palette slot can give (slots give multiples of 8 per
@@ -27,3 +28,14 @@ bool IsSlotColor(const palette& pal, int32_t pixel);
 // A palette whose slots differ from one another and from the transparent
 // colour in slot 0, and whose slots 1..96 are all set.
 void MakeTestPalette(palette& pal);
+
+// What a picture import leaves of the palette and the buffer: a refused one
+// names its reason and touches neither; an accepted one keeps the offset,
+// puts the transparent colour in slot 0 and changes no slot past those the
+// palette flag lets it take. Returns whether the import was accepted.
+bool CheckImportOutcome(const IoResult& r, int32_t flags, const palette& pal, const palette& before,
+                        const FrameBuffer& buf);
+
+// An accepted import of a width x height area drew only slot colours, only
+// over that area at the current magnification.
+void CheckDrawnArea(const FrameBuffer& buf, const palette& pal, int64_t width, int64_t height);

@@ -57,16 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     before = pal;
     MarkUndrawn(buf);
     IoResult r = BitmapToBuf(path.c_str(), buf, pal, flags, top, left, bottom, right);
-    if (!r.ok) {
-        FUZZ_CHECK(!r.reason.empty());
-        FUZZ_CHECK(std::memcmp(&pal, &before, sizeof pal) == 0);
-        FUZZ_CHECK(Undrawn(buf));
-        return 0;
-    }
-    FUZZ_CHECK(pal.offset == before.offset);
-    FUZZ_CHECK(pal.colors[0] == c256to32(pcolor));
-    int firstKept = (flags & kBitmapPaletteFlag) ? 16 : 1;
-    for (int k = firstKept; k < 97; k++) FUZZ_CHECK(pal.colors[k] == before.colors[k]);
+    if (!CheckImportOutcome(r, flags, pal, before, buf)) return 0;
 
     int64_t width, height;
     ReadArea(in, top, left, bottom, right, width, height);
@@ -77,10 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (int k = 1; k < 16; k++) FUZZ_CHECK(pal.colors[k] == 0);
         return 0;
     }
-    FUZZ_CHECK(width * height <= 10000);
-    FUZZ_CHECK(DrawnOnlyWithin(buf, width * artMag, height * artMag));
-    for (int y = 0; y < std::min<int64_t>(height * artMag, buf.height); y++)
-        for (int x = 0; x < std::min<int64_t>(width * artMag, buf.width); x++)
-            FUZZ_CHECK(IsSlotColor(pal, buf.GetPixel(x, y)));
+    CheckDrawnArea(buf, pal, width, height);
     return 0;
 }
