@@ -1,8 +1,11 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "support/files.h"
 #include "support/rom_builder.h"
 
 // A small ROM image for the command-line tool, built byte by byte: the
@@ -41,3 +44,16 @@ extern const uint16_t kCliSlots[16];
 void FixHeaderSums(RomImage& image);
 // The checksum of the image computed here: words from 0x200, odd end high.
 uint16_t SumOf(const std::vector<uint8_t>& bytes);
+
+// A test over the small ROM, written to dir/rom.bin before it starts.
+class CliRomTest : public testing::Test {
+protected:
+    void SetUp() override {
+        rom = MakeCliRom();
+        path = dir / "rom.bin";
+        WriteBytes(path, rom.image.bytes);
+    }
+    TempDir dir;
+    CliRom rom;
+    std::string path;
+};

@@ -33,16 +33,15 @@ Bytes IndexedPng(uint32_t w, uint32_t h, const std::vector<uint16_t>& indices) {
     return BuildPng(layout);
 }
 
-class ImportCommand : public testing::Test {
+class ImportCommand : public CliRomTest {
 protected:
     void SetUp() override {
-        rom = MakeCliRom();
+        CliRomTest::SetUp();
         // Frame 1 replaced by one that is stored aligned already (even
         // left edge and span ends), so that storing it again changes nothing.
         SetBytes(rom.image, rom.frameAt[1],
                  FrameBytes(-2, 2, -1, 0, {{-2, 2, -1, {1, 2, 3, 4}}, {0, 2, 0, {5, 6}}}));
         FixHeaderSums(rom.image);
-        path = dir / "rom.bin";
         WriteBytes(path, rom.image.bytes);
     }
     // Exported pictures of group 5 into dir/out.
@@ -58,9 +57,6 @@ protected:
     uint32_t Entry(const Bytes& bytes, int32_t table, int entry) {
         return BE32(bytes, table + 4 * entry) - 0x02000000u;
     }
-    TempDir dir;
-    CliRom rom;
-    std::string path;
     std::string out = dir / "out";
 };
 

@@ -8,17 +8,7 @@ namespace {
 
 constexpr int32_t kGroup5Palette = 0x5694;
 
-class PaletteCommand : public testing::Test {
-protected:
-    void SetUp() override {
-        rom = MakeCliRom();
-        path = dir / "rom.bin";
-        WriteBytes(path, rom.image.bytes);
-    }
-    TempDir dir;
-    CliRom rom;
-    std::string path;
-};
+class PaletteCommand : public CliRomTest {};
 
 TEST_F(PaletteCommand, ExportWritesTheSixteenSlots) {
     CliRun r = RunCli({"palette", "export", path, "--group", "5", dir / "p.bin"});

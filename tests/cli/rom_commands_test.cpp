@@ -9,17 +9,7 @@
 
 namespace {
 
-class RomCommands : public testing::Test {
-protected:
-    void SetUp() override {
-        rom = MakeCliRom();
-        path = dir / "rom.bin";
-        WriteBytes(path, rom.image.bytes);
-    }
-    TempDir dir;
-    CliRom rom;
-    std::string path;
-};
+class RomCommands : public CliRomTest {};
 
 TEST_F(RomCommands, InfoShowsSizeSumsNamesAndGroups) {
     CliRun r = RunCli({"info", path});
