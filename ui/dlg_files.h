@@ -16,8 +16,6 @@ inline constexpr char kScSourceRomFilter[] =
     "All Files\0*.*\0";
 // Art exported as a bitmap (a name ending in .png gives a PNG), and the
 // pictures the bitmap import dialog reads: PNG comes after the bitmap pairs.
-inline constexpr char kBitmapExportFilter[] =
-    "Bitmap Files\0*.bmp\0All Files\0*.*\0PNG Files\0*.png\0";
 inline constexpr char kPictureFilter[] = "Bitmap Files\0*.bmp\0All Files\0*.*\0PNG Files\0*.png\0";
 // Palette files, their format named by the extension.
 inline constexpr char kPaletteFilter[] =

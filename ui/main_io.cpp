@@ -55,8 +55,7 @@ void ImportBitmapCmd(HWND hDlg) {
 
 void ExportBitmapCmd(HWND hDlg) {
     char path[260];
-    if (!TakePath(SaveFileBox(hDlg, "Export a Bitmap File", kBitmapExportFilter, "bmp"), path))
-        return;
+    if (!TakePath(SaveFileBox(hDlg, "Export a Bitmap File", kPictureFilter, "bmp"), path)) return;
     if (IsOpenRom(hDlg, path, "The bitmap was not exported.")) return;
     // A PNG holds the whole frame with each pixel's slot; a BMP the preview.
     const bool png = HasExtension(path, ".png");
