@@ -66,3 +66,16 @@ void CheckDrawnArea(const FrameBuffer& buf, const palette& pal, int64_t width, i
         for (int x = 0; x < std::min<int64_t>(width * artMag, buf.width); x++)
             FUZZ_CHECK(IsSlotColor(pal, buf.GetPixel(x, y)));
 }
+
+void ClipArea(int64_t w, int64_t h, int32_t top, int32_t left, int32_t bottom, int32_t right,
+              int64_t& width, int64_t& height) {
+    width = w;
+    height = h;
+    if (bottom == kBitmapWholePicture) return;
+    if (right <= left || bottom <= top) {
+        width = height = 0;
+        return;
+    }
+    width = std::min<int64_t>(right, w) - std::max<int64_t>(left, 0);
+    height = std::min<int64_t>(bottom, h) - std::max<int64_t>(top, 0);
+}

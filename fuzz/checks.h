@@ -39,3 +39,8 @@ bool CheckImportOutcome(const IoResult& r, int32_t flags, const palette& pal, co
 // An accepted import of a width x height area drew only slot colours, only
 // over that area at the current magnification.
 void CheckDrawnArea(const FrameBuffer& buf, const palette& pal, int64_t width, int64_t height);
+
+// The part of a w x h picture that an import's top, left, bottom and right
+// name, clipped to the picture: its width and height, 0 x 0 when empty.
+void ClipArea(int64_t w, int64_t h, int32_t top, int32_t left, int32_t bottom, int32_t right,
+              int64_t& width, int64_t& height);

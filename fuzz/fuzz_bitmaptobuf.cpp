@@ -31,15 +31,7 @@ void ReadArea(const FuzzInput& file, int32_t top, int32_t left, int32_t bottom, 
     int64_t w = Le32(file.data + 18);
     int64_t h = std::abs(Le32(file.data + 22));
     if (w <= 0 || h == 0) return;
-    width = w;
-    height = h;
-    if (bottom == kBitmapWholePicture) return;
-    if (right <= left || bottom <= top) {
-        width = height = 0;
-        return;
-    }
-    width = std::min<int64_t>(right, w) - std::max<int64_t>(left, 0);
-    height = std::min<int64_t>(bottom, h) - std::max<int64_t>(top, 0);
+    ClipArea(w, h, top, left, bottom, right, width, height);
 }
 
 }  // namespace

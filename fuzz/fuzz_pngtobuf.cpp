@@ -42,15 +42,7 @@ void ReadArea(const std::vector<uint8_t>& png, int32_t top, int32_t left, int32_
               int32_t right, int64_t& width, int64_t& height) {
     width = height = 0;
     if (png.size() < 24) return;
-    width = Be32(&png[16]);
-    height = Be32(&png[20]);
-    if (bottom == kBitmapWholePicture) return;
-    if (right <= left || bottom <= top) {
-        width = height = 0;
-        return;
-    }
-    width = std::min<int64_t>(right, width) - std::max<int64_t>(left, 0);
-    height = std::min<int64_t>(bottom, height) - std::max<int64_t>(top, 0);
+    ClipArea(Be32(&png[16]), Be32(&png[20]), top, left, bottom, right, width, height);
 }
 
 }  // namespace
