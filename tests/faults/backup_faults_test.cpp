@@ -9,6 +9,7 @@
 
 #include "app/main.h"
 #include "edit/rom_guard.h"
+#include "faults/fault_rom.h"
 #include "faults/stdio_faults.h"
 #include "rom/rom_file.h"
 #include "support/pix_fixtures.h"
@@ -30,15 +31,7 @@ int FilesIn(const std::string& dir) {
     return files;
 }
 
-class BackupFaultTest : public testing::Test {
-protected:
-    void TearDown() override {
-        DisarmStdioFaults();
-        if (ROM != nullptr) std::fclose(ROM);
-        ROM = nullptr;
-        rom_open = false;
-    }
-};
+class BackupFaultTest : public RomFaultTest {};
 
 TEST_F(BackupFaultTest, AFailedBackupLeavesTheOlderOneAndTheRom) {
     const StdioCall calls[] = {StdioCall::Write, StdioCall::Read, StdioCall::Flush,

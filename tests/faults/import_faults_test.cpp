@@ -10,6 +10,7 @@
 #include "app/main.h"
 #include "cli/cli_rom.h"
 #include "edit/art_import.h"
+#include "faults/fault_rom.h"
 #include "faults/stdio_faults.h"
 #include "rom/rom_file.h"
 #include "support/byte_order.h"
@@ -39,15 +40,7 @@ Bytes Picture() {
     return BuildPng(layout);
 }
 
-class ImportFaultTest : public testing::Test {
-protected:
-    void TearDown() override {
-        DisarmStdioFaults();
-        if (ROM != nullptr) std::fclose(ROM);
-        ROM = nullptr;
-        rom_open = false;
-    }
-};
+class ImportFaultTest : public RomFaultTest {};
 
 TEST_F(ImportFaultTest, AFailedImportLeavesTheRomAsItWas) {
     const StdioCall calls[] = {StdioCall::Write, StdioCall::Flush, StdioCall::Seek, StdioCall::Read,
