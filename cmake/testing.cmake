@@ -16,13 +16,17 @@ else()
 endif()
 
 # One test executable per folder of tests; natively every test case is
-# registered with CTest, under Wine the executable runs as one test.
+# registered with CTest, under Wine the executable runs as one test. Tests
+# under Wine run one at a time: the Wine server and the services it starts
+# keep the output pipes of the test that started them, so a test running
+# beside a long one would not end before that one does.
 function(quillox_test_exe name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;ARGS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest)
   if(WIN32)
     add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wine_display)
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30)
   endif()

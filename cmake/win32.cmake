@@ -46,7 +46,7 @@ foreach(dir ${QUILLOX_WIN32_TEST_DIRS})
   endif()
   quillox_test_exe(test_win32_${area} SOURCES ${sources}
                    LIBS quillox_win32_test_support quillox_test_support quillox_res ARGS ${args})
-  set_tests_properties(test_win32_${area} PROPERTIES RESOURCE_LOCK wine_display TIMEOUT 600)
+  set_tests_properties(test_win32_${area} PROPERTIES TIMEOUT 600)
 endforeach()
 
 # End-to-end: the built program driven from outside with X input.
@@ -83,8 +83,9 @@ if(TARGET test_win32_safety)
                                            tests/win32/soak/frame_reader.cpp)
 endif()
 
-# The command-line tool's Windows build, run under Wine on the demo ROM.
+# The command-line tool's Windows build, run under Wine on the demo ROM, one
+# Wine test at a time as every other.
 add_test(NAME cli_exe
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/cli/run-exe.sh
                  $<TARGET_FILE:quillox-art> $<TARGET_FILE:quillox-demo-rom>)
-set_tests_properties(cli_exe PROPERTIES TIMEOUT 300)
+set_tests_properties(cli_exe PROPERTIES RESOURCE_LOCK wine_display TIMEOUT 300)
