@@ -37,9 +37,4 @@ const int32_t paldata[80] = {
 pointer pointers[80];
 palette palettes[80];
 art curArt;
-int32_t curCol = 0;
 int32_t artMag = 3;
-
-int32_t mousex = 0, mousey = 0, mousedown = 0;
-
-FrameBuffer fbuf, showbuf, prevbuf;

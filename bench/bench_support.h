@@ -8,6 +8,7 @@
 
 #ifdef QUILLOX_MINIBENCH
 #include "bench/minibench.h"
+#include "ui/canvas_state.h"
 #else
 #include <benchmark/benchmark.h>
 #endif

@@ -1,22 +1,27 @@
 # The portable core as one static library per layer, each linking the layer
-# below it: rom, gfx, io, edit, cli, then the program-wide definitions of
-# app/main.cpp, which every layer refers to and which refer to nothing.
+# below it: rom, gfx, io, edit, cli. The program-wide definitions are no
+# layer: each program links them itself, app/main.cpp as <name>_state and,
+# where there is a window, app/window_state.cpp as <name>_window_state.
 # cli/main.cpp is the command-line tool's entry and stays out of the library.
 #
 # quillox_add_core(<name> [OPTIONS <compile options>] [LINK_OPTIONS <...>])
 # defines <name>_rom, <name>_gfx, ... and the interface library <name> that
-# links all of them, so a program links just <name>. The io layer links its
-# own build of the PNG library, <name>_lodepng, made with the same options.
+# links all of them, so a program links <name> and <name>_state. The io
+# layer links its own build of the PNG library, <name>_lodepng, made with
+# the same options.
 function(quillox_add_core name)
   cmake_parse_arguments(C "" "" "OPTIONS;LINK_OPTIONS" ${ARGN})
-  set(below ${name}_state)
-  add_library(${name}_state STATIC ${CMAKE_SOURCE_DIR}/app/main.cpp)
-  set(layers state)
+  add_library(${name}_state OBJECT ${CMAKE_SOURCE_DIR}/app/main.cpp)
+  add_library(${name}_window_state OBJECT ${CMAKE_SOURCE_DIR}/app/window_state.cpp)
+  set(layers state window_state)
+  set(below)
   foreach(layer rom gfx io edit cli)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${layer}/*.cpp)
     list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/cli/main.cpp)
     add_library(${name}_${layer} STATIC ${sources})
-    target_link_libraries(${name}_${layer} PUBLIC ${below})
+    if(below)
+      target_link_libraries(${name}_${layer} PUBLIC ${below})
+    endif()
     if(layer STREQUAL "io")
       quillox_add_lodepng(${name}_lodepng)
       target_compile_options(${name}_lodepng PRIVATE ${C_OPTIONS})

@@ -13,7 +13,8 @@ add_library(quillox_ui STATIC ${QUILLOX_UI_SOURCES})
 target_link_libraries(quillox_ui PUBLIC quillox_core comdlg32 gdi32 user32)
 
 add_executable(quillox-art-editor WIN32 app/winmain.cpp)
-target_link_libraries(quillox-art-editor PRIVATE quillox_ui quillox_res)
+target_link_libraries(quillox-art-editor PRIVATE quillox_ui quillox_res quillox_core_state
+                      quillox_core_window_state)
 
 # Helpers for driving real dialogs from a test: the modal-box watcher.
 file(GLOB QUILLOX_WIN32_TEST_SUPPORT CONFIGURE_DEPENDS tests/win32/support/*.cpp)
@@ -52,7 +53,7 @@ endforeach()
 # End-to-end: the built program driven from outside with X input.
 file(GLOB QUILLOX_E2E_TOOL CONFIGURE_DEPENDS tests/e2e/*.cpp)
 add_executable(quillox-e2e-tool ${QUILLOX_E2E_TOOL})
-target_link_libraries(quillox-e2e-tool PRIVATE quillox_test_kit quillox_core)
+target_link_libraries(quillox-e2e-tool PRIVATE quillox_test_kit quillox_core quillox_core_state)
 add_test(NAME e2e_editor
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/run-e2e.sh
                  $<TARGET_FILE:quillox-art-editor> $<TARGET_FILE:quillox-e2e-tool>)

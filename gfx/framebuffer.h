@@ -21,9 +21,6 @@ public:
     void Delete();
 };
 
-// The editing buffer, what the canvas shows and the 1:1 preview.
-extern FrameBuffer fbuf, showbuf, prevbuf;
-
 // Pixels left <= x < right, top <= y < bottom.
 struct PixelRect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;

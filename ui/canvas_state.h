@@ -1,6 +1,11 @@
 #pragma once
 #include <cstdint>
 
+#include "gfx/framebuffer.h"
+
+// The editing buffer, what the canvas shows and the 1:1 preview.
+extern FrameBuffer fbuf, showbuf, prevbuf;
+
 // The selected palette slot, 0..15.
 extern int32_t curCol;
 

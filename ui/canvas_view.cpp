@@ -8,6 +8,7 @@
 #include "gfx/framebuffer.h"
 #include "res/resource.h"
 #include "rom/rom_file.h"
+#include "ui/canvas_state.h"
 #include "ui/dlg_common.h"
 #include "ui/dlg_main.h"
 #include "ui/main_canvas.h"

@@ -8,6 +8,7 @@
 #include "io/dib.h"
 #include "io/reduce.h"
 #include "rom/quillox_palette.h"
+#include "ui/canvas_state.h"
 #include "ui/dlg_main.h"
 #include "ui/main_canvas.h"
 #include "ui/main_edit.h"

@@ -14,6 +14,7 @@
 #include "rom/quillox_palette.h"
 #include "rom/rom_file.h"
 #include "ui/bitmap_import.h"
+#include "ui/canvas_state.h"
 #include "ui/dlg_files.h"
 #include "ui/dlg_input.h"
 #include "ui/dlg_main.h"
