@@ -14,6 +14,7 @@ CommandRom::~CommandRom() {
     if (ROM == nullptr) return;
     std::fclose(ROM);
     ROM = nullptr;
+    rom_open = false;
 }
 
 bool CommandRom::Open(CliIo& io, RomAccess access) {

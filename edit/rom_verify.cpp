@@ -43,9 +43,11 @@ void CheckTables(int64_t length, std::vector<std::string>& problems) {
 std::string FrameReadProblem(int32_t offset, int64_t length) {
     if (offset <= 0 || offset + 8 > length) return "lies outside the file";
     ArtEnding ending = ArtEnding::kFileEnd;
-    ReadArtLength(offset, &ending);
+    const int64_t read = ReadArtLength(offset, &ending);
     if (ending == ArtEnding::kEndMark) return "";
-    if (ending == ArtEnding::kSpanLimit && rom_pos + 2 <= length) {
+    // Cut off by the span limit with two more bytes in the file, where the
+    // end mark should have been.
+    if (ending == ArtEnding::kSpanLimit && offset + read + 2 <= length) {
         return "has more than " + std::to_string(kMaxSpans) + " spans";
     }
     return "runs past the end of the file without its end mark";

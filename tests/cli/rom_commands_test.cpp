@@ -6,6 +6,7 @@
 #include "cli_rom.h"
 #include "cli_run.h"
 #include "io/manifest.h"
+#include "rom/rom_file.h"
 
 namespace {
 
@@ -29,6 +30,15 @@ TEST_F(RomCommands, InfoShowsSizeSumsNamesAndGroups) {
     EXPECT_NE(r.out.find("\n    5  0x0D0270       2  0x005694\n"), std::string::npos);
     EXPECT_NE(r.out.find("\n   79  0x23CD7C       1  0x0055F0\n"), std::string::npos);
     EXPECT_TRUE(r.err.empty());
+}
+
+// A command leaves no ROM open behind it, in the stream or in the flag.
+TEST_F(RomCommands, ACommandClosesTheRomItOpened) {
+    for (const char* command : {"info", "verify"}) {
+        ASSERT_EQ(RunCli({command, path}).code, 0) << command;
+        EXPECT_EQ(ROM, nullptr) << command;
+        EXPECT_FALSE(rom_open) << command;
+    }
 }
 
 TEST_F(RomCommands, InfoShowsStaleSumsAndOddNameBytes) {
