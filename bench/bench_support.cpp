@@ -9,6 +9,7 @@
 #include "gfx/art-buf.h"
 #include "rom/misc_funcs.h"
 #include "rom/rom_file.h"
+#include "rom/rom_open.h"
 #include "support/files.h"
 
 std::string benchRom;

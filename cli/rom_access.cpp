@@ -9,6 +9,7 @@
 #include "rom/misc_funcs.h"
 #include "rom/quillox_pointer.h"
 #include "rom/rom_file.h"
+#include "rom/rom_open.h"
 
 CommandRom::~CommandRom() {
     if (ROM == nullptr) return;

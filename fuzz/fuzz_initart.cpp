@@ -16,6 +16,7 @@
 #include "gfx/art-buf.h"
 #include "rom/misc_funcs.h"
 #include "rom/rom_file.h"
+#include "rom/rom_open.h"
 
 namespace {
 

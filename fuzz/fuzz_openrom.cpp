@@ -14,6 +14,7 @@
 #include "fuzz/harness.h"
 #include "gfx/art-buf.h"
 #include "rom/rom_file.h"
+#include "rom/rom_open.h"
 
 namespace {
 

@@ -14,15 +14,6 @@ extern bool rom_open;
 extern const int32_t pdata[80];
 extern const int32_t paldata[80];
 
-// Opens the file at path for reading and writing ("r+b") and loads every
-// pointer table, every palette and frame 0 of group 0. On failure nothing
-// changes and a ROM opened before stays current; the result holds the
-// open's errno. A ROM opened before is closed once the new one is open.
-IoResult OpenRom(const char* path);
-// The same for a tool that only reads the ROM: the file is opened with
-// "rb", so a read-only file will do, and every write to it fails.
-IoResult OpenRomToRead(const char* path);
-
 // The explicit-seek access to ROM that every reader and writer goes
 // through: rom_pos is the place of the next access, each access starts
 // there, advances rom_pos by the bytes it moved and seeks to it again.

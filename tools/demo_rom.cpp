@@ -25,6 +25,7 @@
 #include "rom/quillox_palette.h"
 #include "rom/quillox_pointer.h"
 #include "rom/rom_file.h"
+#include "rom/rom_open.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "res/resource.h"
 #include "rom/quillox_palette.h"
 #include "rom/rom_file.h"
+#include "rom/rom_open.h"
 #include "ui/bitmap_import.h"
 #include "ui/canvas_state.h"
 #include "ui/dlg_files.h"

@@ -15,6 +15,7 @@
 #include "rom/quillox_palette.h"
 #include "rom/quillox_pointer.h"
 #include "rom/rom_file.h"
+#include "rom/rom_open.h"
 #include "ui/canvas_state.h"
 #include "ui/dlg_files.h"
 #include "ui/dlg_input.h"

@@ -11,6 +11,7 @@
 
 #include "rom/open_image.h"
 #include "rom/quillox_art.h"
+#include "rom/rom_open.h"
 
 namespace fs = std::filesystem;
 

@@ -12,6 +12,7 @@
 #include "faults/fault_rom.h"
 #include "faults/stdio_faults.h"
 #include "rom/rom_file.h"
+#include "rom/rom_open.h"
 #include "support/pix_fixtures.h"
 
 namespace fs = std::filesystem;

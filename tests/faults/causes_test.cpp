@@ -28,6 +28,7 @@
 #include "rom/quillox_palette.h"
 #include "rom/quillox_pointer.h"
 #include "rom/rom_file.h"
+#include "rom/rom_open.h"
 #include "support/pix_fixtures.h"
 #include "support/rom_builder.h"
 

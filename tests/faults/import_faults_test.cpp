@@ -13,6 +13,7 @@
 #include "faults/fault_rom.h"
 #include "faults/stdio_faults.h"
 #include "rom/rom_file.h"
+#include "rom/rom_open.h"
 #include "support/byte_order.h"
 #include "support/files.h"
 #include "support/png_builder.h"

@@ -21,6 +21,7 @@
 #include "rom/misc_funcs.h"
 #include "rom/quillox_art.h"
 #include "rom/rom_file.h"
+#include "rom/rom_open.h"
 #include "support/pix_fixtures.h"
 #include "support/rom_builder.h"
 

@@ -15,6 +15,7 @@
 #include "io/import.h"
 #include "rom/fix_checksum.h"
 #include "rom/rom_file.h"
+#include "rom/rom_open.h"
 #include "support/pix_fixtures.h"
 #include "support/rom_builder.h"
 

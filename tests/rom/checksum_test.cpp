@@ -5,6 +5,7 @@
 #include "rom/fix_checksum.h"
 #include "rom/misc_funcs.h"
 #include "rom/quillox_art.h"
+#include "rom/rom_open.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "open_image.h"
 #include "rom/fix_checksum.h"
 #include "rom/quillox_art.h"
+#include "rom/rom_open.h"
 
 namespace {
 

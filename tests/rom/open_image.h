@@ -5,6 +5,7 @@
 
 #include "app/main.h"
 #include "rom/rom_file.h"
+#include "rom/rom_open.h"
 #include "support/rom_builder.h"
 
 // Each test opens its own fixture image as the ROM and closes it again, so

@@ -4,6 +4,7 @@
 
 #include "open_image.h"
 #include "rom/misc_funcs.h"
+#include "rom/rom_open.h"
 
 #if !defined(_WIN32)
 #include <unistd.h>

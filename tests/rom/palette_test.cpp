@@ -1,5 +1,6 @@
 #include "open_image.h"
 #include "rom/quillox_palette.h"
+#include "rom/rom_open.h"
 
 namespace {
 
