@@ -12,7 +12,6 @@
 #include "bench/bench_support.h"
 #include "edit/art_export.h"
 #include "edit/rom_verify.h"
-#include "io/export.h"
 #include "io/patch.h"
 #include "io/whole_file.h"
 #include "rom/quillox_art.h"

@@ -3,16 +3,11 @@
 #include <system_error>
 
 #include "cli/command.h"
-#include "io/export.h"
+#include "io/file_names.h"
 #include "io/patch.h"
 #include "io/whole_file.h"
 
 namespace {
-
-bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code ignored;
-    return std::filesystem::equivalent(a, b, ignored);
-}
 
 const char* FormatName(PatchFormat f) {
     return f == PatchFormat::kIps ? "IPS" : "BPS";

@@ -10,6 +10,7 @@
 
 #include "edit/rom_map.h"
 #include "gfx/framebuffer.h"
+#include "io/crc32.h"
 #include "io/export.h"
 #include "io/png.h"
 #include "io/whole_file.h"

@@ -11,6 +11,7 @@
 #include "edit/rom_guard.h"
 #include "gfx/art-buf.h"
 #include "gfx/framebuffer.h"
+#include "io/crc32.h"
 #include "io/import.h"
 #include "io/png.h"
 #include "io/whole_file.h"

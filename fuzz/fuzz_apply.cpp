@@ -12,6 +12,7 @@
 
 #include "cli/cli.h"
 #include "fuzz/harness.h"
+#include "io/crc32.h"
 #include "io/patch.h"
 
 namespace {

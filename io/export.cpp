@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "io/file_draft.h"
+#include "io/whole_file.h"
 #include "rom/misc_funcs.h"
 
 namespace {
@@ -57,14 +58,6 @@ int RunningSlot(const palette& pal, int32_t pixel, int previous) {
 }
 
 }  // namespace
-
-IoResult WriteWholeFile(const char* path, const std::vector<unsigned char>& bytes) {
-    FileDraft draft;
-    IoResult begun = BeginDraft(draft, path);
-    if (!begun.ok) return begun;
-    DraftWrite(draft, bytes.data(), bytes.size());
-    return CommitDraft(draft);
-}
 
 std::string TplPath(const char* path) {
     std::string p = path;

@@ -26,6 +26,3 @@ std::string TplPath(const char* path);
 
 // Writes "TPL", a zero byte and palette slots 0..15 as red, green, blue.
 IoResult PaletteToFile(const char* path, palette& pal);
-
-// Writes bytes to path all or nothing (see above).
-IoResult WriteWholeFile(const char* path, const std::vector<unsigned char>& bytes);

@@ -78,8 +78,3 @@ void AbandonDraft(FileDraft& draft) {
     draft.file = nullptr;
     if (!draft.temp.empty()) std::remove(draft.temp.c_str());
 }
-
-bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    return fs::equivalent(fs::u8path(a), fs::u8path(b), ec) && !ec;
-}

@@ -29,6 +29,3 @@ IoResult CommitDraft(FileDraft& draft);
 // Closes and removes the temporary file (finished or not); the target is
 // untouched.
 void AbandonDraft(FileDraft& draft);
-
-// Whether a and b name one existing file, however each is spelled.
-bool SameFile(const std::string& a, const std::string& b);

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "io/export.h"
+#include "io/file_names.h"
 #include "io/whole_file.h"
 #include "rom/misc_funcs.h"
 

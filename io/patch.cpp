@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "io/crc32.h"
+#include "io/file_names.h"
 #include "rom/misc_funcs.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "gfx/art-buf.h"
-#include "io/export.h"
+#include "io/file_names.h"
 #include "io/whole_file.h"
 
 namespace {

@@ -1,13 +1,11 @@
 #include "io/whole_file.h"
 
-#include <lodepng.h>
-
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
+
+#include "io/file_draft.h"
 
 IoResult LoadWholeFile(const char* path, std::vector<uint8_t>& bytes, size_t limit) {
     bytes.clear();
@@ -41,16 +39,10 @@ IoResult LoadWholeFile(const char* path, std::vector<uint8_t>& bytes, size_t lim
     return result;
 }
 
-uint32_t Crc32(const uint8_t* bytes, size_t n) {
-    return lodepng_crc32(bytes, n);
-}
-
-bool HasExtension(const char* path, const char* ext) {
-    size_t n = std::strlen(path), m = std::strlen(ext);
-    if (n < m) return false;
-    for (size_t i = 0; i < m; i++) {
-        int c = std::tolower(static_cast<unsigned char>(path[n - m + i]));
-        if (c != std::tolower(static_cast<unsigned char>(ext[i]))) return false;
-    }
-    return true;
+IoResult WriteWholeFile(const char* path, const std::vector<unsigned char>& bytes) {
+    FileDraft draft;
+    IoResult begun = BeginDraft(draft, path);
+    if (!begun.ok) return begun;
+    DraftWrite(draft, bytes.data(), bytes.size());
+    return CommitDraft(draft);
 }

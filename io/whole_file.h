@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "io/whole_file.h"
 #include "rom/io_result.h"
 
 // Whole files in memory, for the tools that read a file, change it and
@@ -12,8 +13,6 @@
 // opened or read through, or holds more than limit bytes.
 IoResult LoadWholeFile(const char* path, std::vector<uint8_t>& bytes, size_t limit);
 
-// True when the file name ends in ext (".png"), in any case.
-bool HasExtension(const char* path, const char* ext);
-
-// The CRC32 of zlib and PNG files.
-uint32_t Crc32(const uint8_t* bytes, size_t n);
+// Writes bytes to path all or nothing: into a file beside it that replaces
+// it only once complete, so a failure leaves the older file or none.
+IoResult WriteWholeFile(const char* path, const std::vector<unsigned char>& bytes);

@@ -13,7 +13,6 @@
 #include "faults/fault_rom.h"
 #include "faults/stdio_faults.h"
 #include "gfx/framebuffer.h"
-#include "io/export.h"
 #include "rom/fix_checksum.h"
 #include "rom/misc_funcs.h"
 #include "rom/quillox_art.h"

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "io/crc32.h"
+
 namespace {
 
 using B = PatchBytes;

@@ -1,0 +1,7 @@
+#pragma once
+// The CRC32 of zlib and PNG files, which BPS patches and the export manifest
+// use as well.
+#include <cstddef>
+#include <cstdint>
+
+uint32_t Crc32(const uint8_t* bytes, size_t n);
