@@ -56,9 +56,7 @@ SumReport ReadSums() {
     r.length = lof();
     r.computed = CalcCheckSum();
     r.stored = GetRomSum();
-    unsigned char word[4];
-    ReadHeader(kRomEndOffset, word, 4);
-    r.end = GetBE32(word);
+    r.end = GetRomEnd();
     r.size = r.length - 1;
     return r;
 }

@@ -145,6 +145,12 @@ uint16_t GetRomSum() {
     return sum;
 }
 
+int32_t GetRomEnd() {
+    int32_t end = 0;
+    ReadHeaderEnd(end);
+    return end;
+}
+
 IoResult FixRomSum(uint16_t sum) {
     unsigned char word[2];
     PutBE16(word, sum);

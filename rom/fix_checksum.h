@@ -28,6 +28,9 @@ uint16_t CalcCheckSum();
 // The checksum stored in the header. Neither this nor FixRomSum advances
 // rom_pos past the field: both leave it at kRomSumOffset.
 uint16_t GetRomSum();
+// The end address stored in the header (0 when it cannot be read), read
+// as GetRomSum reads the checksum: rom_pos is left at kRomEndOffset.
+int32_t GetRomEnd();
 // Stores sum in the header and flushes it; failed when it did not reach the file.
 IoResult FixRomSum(uint16_t sum);
 

@@ -16,21 +16,31 @@ static int32_t OffsetToWord(int32_t offset) {
     return static_cast<int32_t>(static_cast<uint32_t>(offset) + static_cast<uint32_t>(kRomBase));
 }
 
+// What a table word holds for entry index, given the table's entry 0: the
+// word -1 repeats entry 0 (and is -1 as entry 0 itself), a word whose top
+// byte is 0xFF ends the table with a 0 entry, and any other word is an
+// offset plus kRomBase.
+struct EntryWord {
+    int32_t entry;
+    bool ends;
+};
+
+static EntryWord DecodeWord(int32_t word, int32_t index, int32_t first) {
+    if (word == -1) return {index == 0 ? -1 : first, false};
+    if ((static_cast<uint32_t>(word) >> 24) == 0xFF) return {0, true};
+    return {WordToOffset(word), false};
+}
+
 // Fills p's entries from the words of a table; answers how many of the
 // bytes the table takes, which is where reading it word by word stops.
 static int32_t TakeEntries(pointer& p, const unsigned char* words) {
     for (int i = 0; i < kMaxTableEntries; i++) {
         int32_t at = 4 * i;
-        int32_t value = GetBE32(words + at);
-        if (value == -1) {
-            p.entries[i] = i == 0 ? -1 : p.entries[0];
-            continue;
-        }
-        if ((static_cast<uint32_t>(value) >> 24) == 0xFF) {
-            p.entries[i] = 0;
-            return at + 4;
-        }
-        p.entries[i] = WordToOffset(value);
+        const int32_t value = GetBE32(words + at);
+        const EntryWord w = DecodeWord(value, i, p.entries[0]);
+        p.entries[i] = w.entry;
+        if (w.ends) return at + 4;
+        if (value == -1) continue;
         // The frames follow their table: the table ends where frame 0 begins.
         if (p.entries[0] == p.address + at + 4) return at + 4;
     }
@@ -62,8 +72,7 @@ int32_t ReadPointerTableLength(int32_t offset) {
     if (ROM == nullptr) return 0;
     unsigned char words[4 * kMaxTableEntries];
     if (!FetchTableWords(offset, words)) return 0;
-    static pointer scratch;
-    std::memset(&scratch, 0, sizeof scratch);
+    pointer scratch{};
     scratch.address = offset;
     int32_t length = TakeEntries(scratch, words);
     RomSeek(offset + length);
@@ -89,13 +98,6 @@ IoResult ReadPointerEntry(pointer& p, int32_t index) {
     unsigned char word[4];
     IoResult read = Refuse("the file ends inside the entry");
     if (RomRead(word, 4, &read) != 4) return read;
-    int32_t value = GetBE32(word);
-    if (value == -1) {
-        p.entries[index] = index == 0 ? -1 : p.entries[0];
-    } else if ((static_cast<uint32_t>(value) >> 24) == 0xFF) {
-        p.entries[index] = 0;
-    } else {
-        p.entries[index] = WordToOffset(value);
-    }
+    p.entries[index] = DecodeWord(GetBE32(word), index, p.entries[0]).entry;
     return IoResult{};
 }
