@@ -13,6 +13,7 @@
 #include "gfx/framebuffer.h"
 #include "io/crc32.h"
 #include "io/import.h"
+#include "io/picture_size.h"
 #include "io/png.h"
 #include "io/whole_file.h"
 #include "rom/misc_funcs.h"
@@ -33,37 +34,11 @@ std::string Hex(int64_t offset) {
     return "0x" + OffsetText(offset);
 }
 
-// The picture's size from its header, so the buffer it is drawn into holds
-// all of it. A file that is no BMP or PNG is left to its reader to refuse,
-// and counts as 1 x 1 here.
-IoResult PictureSize(const std::string& path, int64_t& width, int64_t& height) {
-    width = 1;
-    height = 1;
-    errno = 0;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return CallFailed(CallError(), "the file could not be opened");
-    std::vector<uint8_t> head(26);
-    errno = 0;
-    head.resize(std::fread(head.data(), 1, head.size(), f));
-    const int err = CallError();
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) return CallFailed(err, "the file could not be read");
-    if (head.size() >= 24 && head[0] == 0x89 && head[1] == 'P' && head[2] == 'N' &&
-        head[3] == 'G') {
-        width = GetBE32(&head[16]);
-        height = GetBE32(&head[20]);
-    } else if (head.size() >= 26 && head[0] == 'B' && head[1] == 'M') {
-        width = static_cast<int32_t>(GetLE32(&head[18]));
-        height = std::abs(static_cast<int64_t>(static_cast<int32_t>(GetLE32(&head[22]))));
-    }
-    return {};
-}
-
 // Draws the picture into buf with the editor's import of its kind.
 IoResult DrawPicture(const std::string& path, FrameBuffer& buf, palette& pal, bool takePalette) {
     int64_t width = 1, height = 1;
-    IoResult sized = PictureSize(path, width, height);
+    // The size from the header first, so the buffer holds all of the picture.
+    IoResult sized = PictureFileSize(path.c_str(), width, height);
     if (!sized.ok) return sized;
     if (width > kMaxArtPicture || height > kMaxArtPicture) {
         return Refuse("the picture is " + std::to_string(width) + " x " + std::to_string(height) +

@@ -2,29 +2,10 @@
 
 #include <string>
 
+#include "io/bmp_header.h"
+#include "rom/misc_funcs.h"
+
 namespace {
-
-constexpr uint32_t kInfoHeaderSize = 40;
-constexpr uint32_t kRgb = 0;        // BI_RGB
-constexpr uint32_t kBitFields = 3;  // BI_BITFIELDS
-
-void Put16(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-    out[at] = static_cast<uint8_t>(v);
-    out[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-
-void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-    Put16(out, at, v & 0xFFFF);
-    Put16(out, at + 2, v >> 16);
-}
-
-uint32_t Get16(const uint8_t* p) {
-    return p[0] | (p[1] << 8);
-}
-
-uint32_t Get32(const uint8_t* p) {
-    return Get16(p) | (Get16(p + 2) << 16);
-}
 
 size_t Stride(int64_t width, uint32_t bits) {
     return static_cast<size_t>((width * bits + 31) / 32 * 4);
@@ -52,7 +33,7 @@ struct DibLayout {
 
 IoResult ReadMasks(const uint8_t* data, size_t size, uint32_t headerSize, uint32_t compression,
                    DibLayout& dib, size_t& at) {
-    if (compression == kRgb) {
+    if (compression == kBmpRgb) {
         bool five = dib.bits == 16;
         dib.masks[0] = five ? 0x7C00 : 0xFF0000;
         dib.masks[1] = five ? 0x03E0 : 0x00FF00;
@@ -61,44 +42,33 @@ IoResult ReadMasks(const uint8_t* data, size_t size, uint32_t headerSize, uint32
     }
     // A plain info header is followed by the three masks; the later
     // headers hold them at the same place, inside.
-    size_t masksAt = kInfoHeaderSize;
+    size_t masksAt = kBmpInfoHeaderSize;
     if (masksAt + 12 > size) return Refuse("the bit masks are cut off");
-    for (int i = 0; i < 3; i++) dib.masks[i] = Get32(data + masksAt + 4 * i);
-    if (headerSize == kInfoHeaderSize) at += 12;
+    for (int i = 0; i < 3; i++) dib.masks[i] = GetLE32(data + masksAt + 4 * i);
+    if (headerSize == kBmpInfoHeaderSize) at += 12;
     return IoResult{};
 }
 
 IoResult ReadLayout(const uint8_t* data, size_t size, DibLayout& dib) {
-    if (size < kInfoHeaderSize) return Refuse("the picture's header is cut off");
-    uint32_t headerSize = Get32(data);
-    if (headerSize < kInfoHeaderSize || headerSize > size) {
-        return Refuse("the picture's header has an unknown size (" + std::to_string(headerSize) +
-                      " bytes)");
+    BmpInfoHeader header;
+    IoResult read = ReadBmpInfoHeader(data, size, header);
+    if (!read.ok) return read;
+    if (header.width == 0) {
+        return Refuse("the picture is " + std::to_string(static_cast<int32_t>(GetLE32(data + 4))) +
+                      " x " + std::to_string(static_cast<int32_t>(GetLE32(data + 8))) + " pixels");
     }
-    int32_t width = static_cast<int32_t>(Get32(data + 4));
-    int32_t height = static_cast<int32_t>(Get32(data + 8));
-    dib.bits = Get16(data + 14);
-    uint32_t compression = Get32(data + 16);
-    uint32_t colorsUsed = Get32(data + 32);
-    if (width <= 0 || height == 0 || height == INT32_MIN) {
-        return Refuse("the picture is " + std::to_string(width) + " x " + std::to_string(height) +
-                      " pixels");
-    }
-    dib.width = width;
-    dib.topDown = height < 0;
-    dib.height = height < 0 ? -static_cast<int64_t>(height) : height;
+    dib.width = header.width;
+    dib.height = header.rows;
+    dib.topDown = header.topDown;
+    dib.bits = header.bits;
     if (dib.width * dib.height > kMaxDibPixels) {
         return Refuse("the picture is " + std::to_string(dib.width) + " x " +
                       std::to_string(dib.height) + " pixels; at most " +
                       std::to_string(kMaxDibPixels) + " can be read");
     }
-    bool known = dib.bits == 1 || dib.bits == 4 || dib.bits == 8 || dib.bits == 16 ||
-                 dib.bits == 24 || dib.bits == 32;
-    if (!known) return Refuse("pictures of " + std::to_string(dib.bits) + " bits per pixel");
+    const uint32_t headerSize = header.headerSize, compression = header.compression;
+    const uint32_t colorsUsed = header.colorsUsed;
     bool masked = dib.bits == 16 || dib.bits == 32;
-    if (compression != kRgb && !(compression == kBitFields && masked)) {
-        return Refuse("the picture is compressed (method " + std::to_string(compression) + ")");
-    }
     size_t at = headerSize;
     if (masked) {
         IoResult r = ReadMasks(data, size, headerSize, compression, dib, at);
@@ -140,7 +110,7 @@ IoResult PixelAt(const DibLayout& dib, const uint8_t* row, int64_t x, uint32_t& 
         color = p[2] | (p[1] << 8) | (static_cast<uint32_t>(p[0]) << 16);
         return IoResult{};
     }
-    uint32_t v = dib.bits == 16 ? Get16(row + 2 * x) : Get32(row + 4 * x);
+    uint32_t v = dib.bits == 16 ? GetLE16(row + 2 * x) : GetLE32(row + 4 * x);
     color = Component(v, dib.masks[0]) | (Component(v, dib.masks[1]) << 8) |
             (Component(v, dib.masks[2]) << 16);
     return IoResult{};
@@ -152,16 +122,16 @@ std::vector<uint8_t> BufToDib(const FrameBuffer& buf) {
     RgbPicture pic = BufToRgb(buf);
     size_t stride = Stride(pic.width, 24);
     size_t rowBytes = stride * static_cast<size_t>(pic.height);
-    std::vector<uint8_t> dib(kInfoHeaderSize + rowBytes, 0);
-    Put32(dib, 0, kInfoHeaderSize);
-    Put32(dib, 4, static_cast<uint32_t>(pic.width));
-    Put32(dib, 8, static_cast<uint32_t>(pic.height));  // positive: the bottom row first
-    Put16(dib, 12, 1);
-    Put16(dib, 14, 24);
-    Put32(dib, 16, kRgb);
-    Put32(dib, 20, static_cast<uint32_t>(rowBytes));
+    std::vector<uint8_t> dib(kBmpInfoHeaderSize + rowBytes, 0);
+    PutLE32(&dib[0], kBmpInfoHeaderSize);
+    PutLE32(&dib[4], static_cast<uint32_t>(pic.width));
+    PutLE32(&dib[8], static_cast<uint32_t>(pic.height));  // positive: the bottom row first
+    PutLE16(&dib[12], 1);
+    PutLE16(&dib[14], 24);
+    PutLE32(&dib[16], kBmpRgb);
+    PutLE32(&dib[20], static_cast<uint32_t>(rowBytes));
     for (int64_t r = 0; r < pic.height; r++) {
-        uint8_t* row = &dib[kInfoHeaderSize + static_cast<size_t>(r) * stride];
+        uint8_t* row = &dib[kBmpInfoHeaderSize + static_cast<size_t>(r) * stride];
         const uint32_t* from = &pic.pixels[static_cast<size_t>((pic.height - 1 - r) * pic.width)];
         for (int64_t x = 0; x < pic.width; x++) {
             row[3 * x] = static_cast<uint8_t>(from[x] >> 16);

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "gfx/art-buf.h"
+#include "io/bmp_header.h"
 #include "rom/misc_funcs.h"
 
 namespace {
 
 constexpr long kMagentaTile = 0x50000;
+constexpr size_t kBmpFileHeaderSize = 14;
 constexpr int kTileBytes = 32;
 
 constexpr char kNotOpened[] = "the file could not be opened";
@@ -57,28 +59,32 @@ struct BmpInfo {
 IoResult ReadBmpInfo(FILE* f, BmpInfo& info) {
     int64_t size = 0;
     IoResult r = StreamSize(f, size);
-    unsigned char h[30];
+    // The file header, then an information header of any known version.
+    unsigned char h[kBmpFileHeaderSize + 124];
     size_t got = r.ok ? ReadAt(f, 0, h, sizeof h, r) : 0;
     if (!r.ok) return FailedWhile(kFileNotRead, r);
     if (got < 2 || h[0] != 'B' || h[1] != 'M') return Refuse<IoResult>("the file is not a bitmap");
-    if (got < sizeof h) return Refuse<IoResult>("the file is too short to be a bitmap");
+    if (got < kBmpFileHeaderSize + kBmpInfoHeaderSize) {
+        return Refuse<IoResult>("the file is too short to be a bitmap");
+    }
     uint32_t bits = GetLE16(h + 28);
     if (bits != 24) {
         return Refuse<IoResult>("only 24-bit bitmaps can be imported; this one has " +
                                 std::to_string(bits) + " bits per pixel");
     }
-    int64_t width = static_cast<int32_t>(GetLE32(h + 18));
-    int64_t height = static_cast<int32_t>(GetLE32(h + 22));
+    BmpInfoHeader header;
+    r = ReadBmpInfoHeader(h + kBmpFileHeaderSize, got - kBmpFileHeaderSize, header);
+    if (!r.ok) return r;
     info.dataOffset = GetLE32(h + 10);
     // A picture without pixels imports as an empty area: nothing to read.
-    if (width <= 0 || height == 0) {
-        info.width = info.rows = info.stride = 0;
-        info.topDown = false;
+    const int64_t width = header.width;
+    info.width = width;
+    info.topDown = header.topDown;
+    info.rows = header.rows;
+    if (width == 0) {
+        info.stride = 0;
         return IoResult{};
     }
-    info.width = width;
-    info.topDown = height < 0;
-    info.rows = height < 0 ? -height : height;
     info.stride = (3 * width + 3) / 4 * 4;
     // Both factors are below 2^31 and 2^34, so the product cannot overflow;
     // the division keeps the comparison exact for claims of any size.
