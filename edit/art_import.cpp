@@ -11,6 +11,7 @@
 #include "edit/rom_guard.h"
 #include "gfx/art-buf.h"
 #include "gfx/framebuffer.h"
+#include "gfx/opaque.h"
 #include "io/crc32.h"
 #include "io/import.h"
 #include "io/picture_size.h"
@@ -53,19 +54,6 @@ IoResult DrawPicture(const std::string& path, FrameBuffer& buf, palette& pal, bo
     return BitmapToBuf(path.c_str(), buf, pal, flags, 0, 0, kBitmapWholePicture, 0);
 }
 
-// The farthest opaque column and row of buf, 0 when there is none.
-void OpaqueExtent(const FrameBuffer& buf, int32_t& maxX, int32_t& maxY) {
-    maxX = 0;
-    maxY = 0;
-    for (int32_t y = 0; y < buf.height; y++) {
-        for (int32_t x = 0; x < buf.width; x++) {
-            if (static_cast<uint32_t>(buf.GetPixel(x, y)) == pcolor) continue;
-            maxX = std::max(maxX, x);
-            maxY = std::max(maxY, y);
-        }
-    }
-}
-
 // The picture drawn and captured at 1:1 into a, anchored as imp says.
 IoResult CaptureUnmagnified(const ArtImport& imp, palette& pal, bool takePalette, art& a) {
     const RomPartRef first = imp.entries.front();
@@ -77,10 +65,9 @@ IoResult CaptureUnmagnified(const ArtImport& imp, palette& pal, bool takePalette
     }
     InitArt(a, pointers[first.group].entries[first.entry]);
     if (imp.fromExport) {
-        int32_t maxX = 0, maxY = 0;
-        OpaqueExtent(buf, maxX, maxY);
-        a.right = static_cast<int16_t>(imp.left + maxX);
-        a.bottom = static_cast<int16_t>(imp.top + maxY);
+        const OpaqueReach reach = FarthestOpaque(buf, 1);
+        a.right = static_cast<int16_t>(imp.left + reach.maxX);
+        a.bottom = static_cast<int16_t>(imp.top + reach.maxY);
     }
     const bool fits = BufToArt(a, pal, buf);
     buf.Delete();

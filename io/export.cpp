@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/opaque.h"
 #include "io/file_draft.h"
 #include "io/whole_file.h"
 #include "rom/misc_funcs.h"
@@ -16,24 +17,11 @@ struct Extent {
     int h;
 };
 
-bool IsOpaque(const FrameBuffer& buf, int x, int y) {
-    int32_t v = buf.GetPixel(x, y);
-    return v >= 0 && static_cast<uint32_t>(v) != pcolor;
-}
-
 // Width and height of the rectangle from (0, 0) to the farthest opaque
 // pixel; 1 x 1 when there is none.
 Extent OpaqueExtent(const FrameBuffer& buf) {
-    int maxX = 0;
-    int maxY = 0;
-    for (int y = 0; y < buf.height; y++) {
-        for (int x = 0; x < buf.width; x++) {
-            if (!IsOpaque(buf, x, y)) continue;
-            if (x > maxX) maxX = x;
-            if (y > maxY) maxY = y;
-        }
-    }
-    return {maxX + 1, maxY + 1};
+    const OpaqueReach reach = FarthestOpaque(buf, 1);
+    return {static_cast<int>(reach.maxX) + 1, static_cast<int>(reach.maxY) + 1};
 }
 
 std::vector<unsigned char> TplBytes(const palette& pal) {

@@ -3,12 +3,9 @@
 #include <string>
 
 #include "gfx/art-buf.h"
+#include "gfx/opaque.h"
 
 namespace {
-
-bool IsOpaque(int32_t pixel) {
-    return pixel >= 0 && static_cast<uint32_t>(pixel) != pcolor;
-}
 
 int32_t SampleAt(const FrameBuffer& buf, int64_t x, int64_t y) {
     return buf.GetPixel(static_cast<int>(x * artMag), static_cast<int>(y * artMag));
@@ -91,20 +88,10 @@ int16_t Reduce(const palette& pal, uint16_t color) {
 }  // namespace
 
 RgbPicture BufToRgb(const FrameBuffer& buf) {
-    int64_t columns = (buf.width + artMag - 1) / artMag;
-    int64_t rows = (buf.height + artMag - 1) / artMag;
-    int64_t maxX = 0;
-    int64_t maxY = 0;
-    for (int64_t y = 0; y < rows; y++) {
-        for (int64_t x = 0; x < columns; x++) {
-            if (!IsOpaque(SampleAt(buf, x, y))) continue;
-            if (x > maxX) maxX = x;
-            if (y > maxY) maxY = y;
-        }
-    }
+    const OpaqueReach reach = FarthestOpaque(buf, artMag);
     RgbPicture pic;
-    pic.width = maxX + 1;
-    pic.height = maxY + 1;
+    pic.width = reach.maxX + 1;
+    pic.height = reach.maxY + 1;
     pic.pixels.assign(static_cast<size_t>(pic.width * pic.height), pcolor);
     for (int64_t y = 0; y < pic.height; y++) {
         for (int64_t x = 0; x < pic.width; x++) {
