@@ -19,7 +19,7 @@ TEST(FarthestOpaque, CountsArtPixelsByTheirBlocksTopLeftPixel) {
         {"1:1, right and low", 1, 6, 3, 6, 3},
         {"at 3, a block's corner", 3, 6, 3, 2, 1},
         {"at 3, inside a block", 3, 7, 4, 0, 0},
-        {"at 8, beyond the last whole block", 8, 0, 0, 0, 0},
+        {"at 8, one block over the whole buffer", 8, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
