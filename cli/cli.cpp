@@ -84,12 +84,6 @@ bool NumberOption(const Args& args, const char* name, int64_t lo, int64_t hi, in
     return true;
 }
 
-std::string HexText(int64_t value, int width) {
-    char text[32];
-    std::snprintf(text, sizeof text, "0x%0*llX", width, static_cast<unsigned long long>(value));
-    return text;
-}
-
 int RunQuilloxArt(const std::vector<std::string>& args, CliIo& io) {
     if (args.empty()) {
         PrintOverview(io.err);

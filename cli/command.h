@@ -6,6 +6,7 @@
 
 #include "cli/args.h"
 #include "cli/cli.h"
+#include "rom/misc_funcs.h"
 
 // One subcommand: its words, its help and the function that runs it once
 // its command line has been parsed and its word count checked.
@@ -40,6 +41,3 @@ int BadUsage(CliIo& io, const Command& command, const std::string& problem);
 // when it is not a number or out of range. fallback when it is not given.
 bool NumberOption(const Args& args, const char* name, int64_t lo, int64_t hi, int64_t fallback,
                   int64_t& value, std::string& problem);
-
-// "0x" and upper-case hexadecimal digits, at least width of them.
-std::string HexText(int64_t value, int width = 1);

@@ -32,7 +32,7 @@ std::string Who(RomPartRef ref) {
 }
 
 std::string Hex(int64_t offset) {
-    return "0x" + OffsetText(offset);
+    return HexText(offset, 6);
 }
 
 // Draws the picture into buf with the editor's import of its kind.

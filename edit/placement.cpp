@@ -1,6 +1,6 @@
 #include "edit/placement.h"
 
-#include <cstdio>
+#include "rom/misc_funcs.h"
 
 Placement CheckPlacement(const RomMap& map, int64_t offset, int64_t size, RomPartRef own,
                          int64_t fileLength) {
@@ -23,9 +23,7 @@ bool GrowsTooMuch(const Placement& placement) {
 }
 
 std::string OffsetText(int64_t offset) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%06llX", static_cast<unsigned long long>(offset));
-    return text;
+    return HexText(offset, 6, "");
 }
 
 std::string OverwriteQuestion(int64_t offset, const std::vector<RomPart>& hits) {

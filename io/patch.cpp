@@ -27,9 +27,7 @@ enum BpsAction { kSourceRead = 0, kTargetRead = 1, kSourceCopy = 2, kTargetCopy 
 constexpr size_t kBpsRunWorth = 4;
 
 std::string Hex(uint64_t v) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(v));
-    return text;
+    return HexText(static_cast<int64_t>(v));
 }
 
 // The low bytes (2 or 3) of v at the end of out, big-endian.

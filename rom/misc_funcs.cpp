@@ -7,6 +7,14 @@
 
 #include "rom/rom_file.h"
 
+std::string HexText(int64_t value, int digits, const char* prefix) {
+    const unsigned long long bits =
+        value < 0 ? static_cast<uint32_t>(value) : static_cast<unsigned long long>(value);
+    char text[40];
+    std::snprintf(text, sizeof text, "%s%0*llX", prefix, digits, bits);
+    return text;
+}
+
 // The value's bytes in file order, read back the other way round.
 int32_t jntohl(int32_t fileValue) {
     unsigned char b[4];

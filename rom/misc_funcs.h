@@ -62,6 +62,12 @@ IoResult RomLength(int32_t& length);
 // RomLength's length: -1 when it cannot be taken.
 int32_t lof();
 
+// value in upper-case hexadecimal behind prefix, padded with zeros to at
+// least digits digits; a negative value prints as its 32-bit word, as the
+// frame list shows a table entry of -1 (FFFFFFFF). The one hexadecimal
+// wording of the editor and the tool.
+std::string HexText(int64_t value, int digits = 1, const char* prefix = "0x");
+
 // The SC parser's substring: exactly len characters of s from start on, or
 // fewer where s ends first; empty for len <= 0 or a start outside s.
 std::string jsbstr(const char* s, int start, int len);

@@ -11,8 +11,8 @@
 #include "ui/canvas_state.h"
 #include "ui/dlg_common.h"
 #include "ui/dlg_files.h"
-#include "ui/dlg_main.h"
 #include "ui/main_rom.h"
+#include "ui/main_state.h"
 #include "ui/rom_writes.h"
 
 char bi_filename[260] = "";

@@ -10,8 +10,8 @@
 #include "rom/rom_file.h"
 #include "ui/canvas_state.h"
 #include "ui/dlg_common.h"
-#include "ui/dlg_main.h"
 #include "ui/main_canvas.h"
+#include "ui/main_state.h"
 
 int32_t viewx = 0, viewy = 0;
 

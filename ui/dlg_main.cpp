@@ -1,7 +1,5 @@
 #include "ui/dlg_main.h"
 
-#include <cstdio>
-
 #include "res/resource.h"
 #include "rom/rom_file.h"
 #include "ui/canvas_view.h"
@@ -12,19 +10,6 @@
 #include "ui/main_io.h"
 #include "ui/main_rom.h"
 #include "ui/main_status.h"
-
-char status[128] = "Ready";
-char status2[100] = "0,0";
-bool grid = true;
-int32_t pl1Sel = 0;
-int32_t pl2Sel = 0;
-bool transActive = false;
-
-void ShowFileError(HWND hDlg, const char* what, const char* path, const char* reason) {
-    char text[800];
-    snprintf(text, sizeof text, "%s\n\n%s\n\n%s", what, path, reason);
-    MessageBoxA(hDlg, text, "Quillox Art Editor", MB_OK | MB_ICONERROR);
-}
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "ui/canvas_state.h"
 #include "ui/canvas_view.h"
 #include "ui/dlg_common.h"
-#include "ui/dlg_main.h"
 #include "ui/main_edit.h"
 #include "ui/main_rom.h"
+#include "ui/main_state.h"
 #include "ui/main_status.h"
 #include "ui/rom_writes.h"
 

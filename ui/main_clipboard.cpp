@@ -9,9 +9,9 @@
 #include "io/reduce.h"
 #include "rom/quillox_palette.h"
 #include "ui/canvas_state.h"
-#include "ui/dlg_main.h"
 #include "ui/main_canvas.h"
 #include "ui/main_edit.h"
+#include "ui/main_state.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "res/resource.h"
 #include "rom/quillox_palette.h"
 #include "ui/canvas_state.h"
-#include "ui/dlg_main.h"
 #include "ui/main_canvas.h"
+#include "ui/main_state.h"
 
 History history;
 

@@ -18,10 +18,10 @@
 #include "ui/canvas_state.h"
 #include "ui/dlg_files.h"
 #include "ui/dlg_input.h"
-#include "ui/dlg_main.h"
 #include "ui/main_canvas.h"
 #include "ui/main_edit.h"
 #include "ui/main_rom.h"
+#include "ui/main_state.h"
 
 namespace {
 

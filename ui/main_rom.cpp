@@ -19,16 +19,15 @@
 #include "ui/canvas_state.h"
 #include "ui/dlg_files.h"
 #include "ui/dlg_input.h"
-#include "ui/dlg_main.h"
 #include "ui/main_canvas.h"
+#include "ui/main_state.h"
 #include "ui/rom_writes.h"
 
 namespace {
 
 void AddRow(HWND hDlg, int list, int32_t value) {
-    char row[16];
-    snprintf(row, sizeof row, "%06X", static_cast<unsigned>(value));
-    SendDlgItemMessageA(hDlg, list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
+    const std::string row = HexText(value, 6, "");
+    SendDlgItemMessageA(hDlg, list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.c_str()));
 }
 
 int SelectedRow(HWND hDlg, int list) {

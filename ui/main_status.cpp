@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "res/resource.h"
-#include "ui/dlg_main.h"
+#include "ui/main_state.h"
 
 namespace {
 

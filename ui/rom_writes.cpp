@@ -5,7 +5,7 @@
 
 #include "rom/quillox_palette.h"
 #include "rom/quillox_pointer.h"
-#include "ui/dlg_main.h"
+#include "ui/main_state.h"
 #include "ui/main_status.h"
 
 namespace {

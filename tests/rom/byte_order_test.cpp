@@ -11,6 +11,15 @@ static int32_t HostWord16(uint8_t b0, uint8_t b1) {
     return v;
 }
 
+TEST(HexText, PadsToTheDigitsAndPrintsNegativeValuesAsTheir32BitWord) {
+    EXPECT_EQ(HexText(0x2A), "0x2A");
+    EXPECT_EQ(HexText(0x55F0, 6, ""), "0055F0");
+    EXPECT_EQ(HexText(0x1234567, 6, ""), "1234567");
+    EXPECT_EQ(HexText(-1, 6, ""), "FFFFFFFF");
+    EXPECT_EQ(HexText(0x123456789AB, 4), "0x123456789AB");
+    EXPECT_EQ(HexText(0, 8), "0x00000000");
+}
+
 TEST(ByteOrder, SixteenBitFileWordsReadBigEndian) {
     EXPECT_EQ(jntohs(HostWord16(0x12, 0x34)), 0x1234);
     EXPECT_EQ(static_cast<int16_t>(jntohs(HostWord16(0xFF, 0x80))), -128);

@@ -7,6 +7,7 @@
 #include "res/resource.h"
 #include "ui/dlg_main.h"
 #include "ui/main_canvas.h"
+#include "ui/main_state.h"
 #include "win32/main/main_fixture.h"
 
 namespace {

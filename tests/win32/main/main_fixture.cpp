@@ -5,6 +5,7 @@
 #include "ui/dlg_common.h"
 #include "ui/dlg_main.h"
 #include "ui/main_canvas.h"
+#include "ui/main_state.h"
 
 namespace {
 

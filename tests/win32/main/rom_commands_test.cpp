@@ -3,6 +3,7 @@
 #include "app/main.h"
 #include "res/resource.h"
 #include "ui/dlg_main.h"
+#include "ui/main_state.h"
 #include "win32/main/main_fixture.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "res/resource.h"
 #include "rom/fix_checksum.h"
 #include "ui/dlg_main.h"
+#include "ui/main_state.h"
 #include "win32/safety/safety_window.h"
 
 namespace {

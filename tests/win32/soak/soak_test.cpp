@@ -30,6 +30,7 @@
 #include "support/rom_builder.h"
 #include "support/test_args.h"
 #include "ui/dlg_main.h"
+#include "ui/main_state.h"
 #include "win32/soak/frame_reader.h"
 #include "win32/support/modal_watch.h"
 
