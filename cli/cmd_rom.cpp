@@ -97,6 +97,8 @@ int RunList(const Args& args, CliIo& io) {
     CommandRom rom(args.positional[0]);
     if (!rom.Open(io)) return kExitFailure;
     bool json = args.Has("json");
+    // A frame record holds 500 spans of 500 pixels, about half a megabyte:
+    // too much for the stack of a Windows thread to hold safely.
     static art a;
     io.out << (json ? "[" : "group  frame  offset     bytes  left right   top bottom  spans\n");
     bool first = true;

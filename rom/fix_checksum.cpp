@@ -71,6 +71,7 @@ static bool SumPieces(uint16_t& sum, int32_t length) {
     if (length < 0) return false;
     if (length <= kRomSumStart) return true;
     if (!RomSeek(kRomSumStart)) return false;
+    // A quarter of a megabyte: kept off the stack, and the program has one thread.
     static unsigned char piece[kSumPiece];
     uint16_t total = 0;
     bool whole = true;
