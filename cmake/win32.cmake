@@ -4,9 +4,9 @@ enable_language(RC)
 # Compiled resources as an object library: resources inside a static
 # library would be dropped by the linker.
 add_library(quillox_res OBJECT res/quillox.rc)
-target_include_directories(quillox_res PRIVATE ${CMAKE_SOURCE_DIR})
+target_include_directories(quillox_res PRIVATE ${CMAKE_SOURCE_DIR} ${QUILLOX_GENERATED_DIR})
 set_source_files_properties(res/quillox.rc PROPERTIES OBJECT_DEPENDS
-  "${CMAKE_SOURCE_DIR}/res/quillox.ico;${CMAKE_SOURCE_DIR}/res/quillox.manifest;${CMAKE_SOURCE_DIR}/res/resource.h")
+  "${CMAKE_SOURCE_DIR}/res/quillox.ico;${CMAKE_SOURCE_DIR}/res/quillox.manifest;${CMAKE_SOURCE_DIR}/res/resource.h;${QUILLOX_GENERATED_DIR}/quillox_version.h")
 
 file(GLOB QUILLOX_UI_SOURCES CONFIGURE_DEPENDS ui/*.cpp)
 add_library(quillox_ui STATIC ${QUILLOX_UI_SOURCES})
