@@ -89,3 +89,10 @@ add_test(NAME cli_exe
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/cli/run-exe.sh
                  $<TARGET_FILE:quillox-art> $<TARGET_FILE:quillox-demo-rom>)
 set_tests_properties(cli_exe PROPERTIES RESOURCE_LOCK wine_display TIMEOUT 300)
+
+# The release zip of tools/package.sh, made from this build, unpacked into
+# an empty folder and both of its programs run from there under Wine.
+add_test(NAME package_zip
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/run-package.sh ${CMAKE_BINARY_DIR}
+                 $<TARGET_FILE:quillox-demo-rom> $<TARGET_FILE:quillox-e2e-tool>)
+set_tests_properties(package_zip PROPERTIES RESOURCE_LOCK wine_display TIMEOUT 300)
