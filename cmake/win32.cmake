@@ -10,7 +10,7 @@ set_source_files_properties(res/quillox.rc PROPERTIES OBJECT_DEPENDS
 
 file(GLOB QUILLOX_UI_SOURCES CONFIGURE_DEPENDS ui/*.cpp)
 add_library(quillox_ui STATIC ${QUILLOX_UI_SOURCES})
-target_link_libraries(quillox_ui PUBLIC quillox_core comdlg32 gdi32 user32)
+target_link_libraries(quillox_ui PUBLIC quillox_core comdlg32 gdi32 shell32 user32)
 
 add_executable(quillox-art-editor WIN32 app/winmain.cpp)
 target_link_libraries(quillox-art-editor PRIVATE quillox_ui quillox_res)
