@@ -17,7 +17,7 @@ wine_run=$root/tools/wine-run.sh
 work=$(mktemp -d /tmp/quillox-package.XXXXXX)
 editor_pid=
 cleanup() {
-    [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null || true
+    if [ -n "$editor_pid" ]; then kill "$editor_pid" 2>/dev/null || true; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -97,12 +97,19 @@ cp "$work/demo.bin" "$work/before.bin"
 editor_pid=$!
 wait_window "Quillox Art Editor"
 bash "$wine_run" "$tool" idle || fail "the editor does not answer"
+rows=$(bash "$wine_run" "$tool" rows | tr -d '\r') || fail "cannot read the editor's lists"
+grep -q '^groups 80 frames [1-9]' <<<"$rows" || fail "the ROM named on the command line did not open: $rows"
 bash "$wine_run" "$tool" active "Quillox Art Editor" || fail "the editor does not take the keyboard"
 for _ in $(seq 200); do
     [ "$(xdotool getwindowfocus getwindowpid 2>/dev/null)" = "$editor_pid" ] && break
     sleep 0.05
 done
 xdotool key alt+F5
+for _ in $(seq 300); do
+    kill -0 "$editor_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$editor_pid" 2>/dev/null && fail "the editor did not close on Alt+F5"
 editor_rc=0
 wait "$editor_pid" || editor_rc=$?
 editor_pid=
