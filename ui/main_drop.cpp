@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "edit/rom_guard.h"
 #include "io/whole_file.h"
@@ -62,8 +63,10 @@ void OpenGivenFile(HWND hDlg, const std::string& path) {
             return;
         case GivenKind::Other:
             ShowFileError(hDlg, "The file was not opened.", path.c_str(),
-                          "It is not a ROM image (.bin, .smd, .32x), a picture (.bmp, .png) or a "
-                          "palette file (.pal, .gpl, .act).");
+                          FileLength(path) < 0
+                              ? "It does not exist or cannot be read."
+                              : "It is not a ROM image (.bin, .smd, .32x), a picture (.bmp, .png) "
+                                "or a palette file (.pal, .gpl, .act).");
             return;
     }
 }
@@ -88,6 +91,15 @@ std::string DroppedPath(HDROP drop, UINT index) {
     return path;
 }
 
+// A path relative to the folder the editor started in would point
+// elsewhere once a file chooser has changed the current folder.
+std::string FullPath(const std::string& path) {
+    char full[4 * MAX_PATH];
+    const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    if (length == 0 || length >= sizeof full) return path;
+    return full;
+}
+
 }  // namespace
 
 void AcceptDroppedFiles(HWND hDlg) {
@@ -107,5 +119,7 @@ void DropFiles(HWND hDlg, HDROP drop) {
 }
 
 void OpenNamedFiles(HWND hDlg, const std::vector<std::string>& paths) {
-    OpenGivenFiles(hDlg, paths, "named on the command line");
+    std::vector<std::string> full;
+    for (const std::string& path : paths) full.push_back(FullPath(path));
+    OpenGivenFiles(hDlg, full, "named on the command line");
 }

@@ -2,6 +2,7 @@
 #include <shlobj.h>
 
 #include <cstring>
+#include <utility>
 
 #include "app/main.h"
 #include "res/resource.h"
@@ -117,15 +118,17 @@ TEST_F(Drop, AnythingElseIsRefusedNamingIt) {
     const std::string notes = dir + "\\notes.txt";
     WriteBytes(notes, Bytes{'h', 'i', '\n'});
     const std::string missing = dir + "\\gone.dat";
-    for (const std::string& path : {notes, missing}) {
+    const std::pair<std::string, std::string> cases[] = {
+        {notes,
+         "It is not a ROM image (.bin, .smd, .32x), a picture (.bmp, .png) or a palette file "
+         "(.pal, .gpl, .act)."},
+        {missing, "It does not exist or cannot be read."},
+    };
+    for (const auto& [path, reason] : cases) {
         std::vector<ModalSeen> seen = DropOn({path}, {{kBoxCaption, PressButton(IDOK)}});
         ASSERT_TRUE(AllAnswered(seen)) << Describe(seen);
         ASSERT_EQ(seen.size(), 1u);
-        EXPECT_NE(seen[0].text.find(path), std::string::npos) << seen[0].text;
-        EXPECT_NE(seen[0].text.find("not a ROM image (.bin, .smd, .32x), a picture (.bmp, .png) or "
-                                    "a palette file (.pal, .gpl, .act)"),
-                  std::string::npos)
-            << seen[0].text;
+        EXPECT_EQ(seen[0].text, "The file was not opened.\n\n" + path + "\n\n" + reason);
         EXPECT_STREQ(RomPath(), FixtureRomPath().c_str());
     }
 }
@@ -222,6 +225,23 @@ TEST_F(Drop, FilesNamedOnTheCommandLineOpenAsDroppedOnes) {
     StartWatch(watch, {});
     OpenNamedFiles(hMain, {});
     EXPECT_TRUE(EndWatch(watch).empty());
+}
+
+// A file chooser moves the current folder, so a path named relative to the
+// folder the editor started in is kept whole.
+TEST_F(Drop, RelativePathOnTheCommandLineIsKeptWhole) {
+    WriteRom(dir + "\\here.bin", 0x0555);
+    char before[MAX_PATH];
+    GetCurrentDirectoryA(sizeof before, before);
+    SetCurrentDirectoryA(dir.c_str());
+    ModalWatch watch;
+    StartWatch(watch, {});
+    OpenNamedFiles(hMain, {"here.bin"});
+    std::vector<ModalSeen> seen = EndWatch(watch);
+    SetCurrentDirectoryA(before);
+    EXPECT_TRUE(seen.empty()) << Describe(seen);
+    EXPECT_STREQ(RomPath(), (dir + "\\here.bin").c_str());
+    EXPECT_EQ(palettes[0].colors[1], 0x0555);
 }
 
 }  // namespace
