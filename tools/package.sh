@@ -26,19 +26,24 @@ for tool in zip sha256sum x86_64-w64-mingw32-strip; do
 done
 [ -f "$mingw_notice" ] || fail "$mingw_notice is missing: the notice of the MinGW-w64 runtime"
 
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
 bash "$root/tools/fetch-lodepng.sh"
+# The build's own words only when it fails.
+log=$scratch/build.log
 cache=$build/CMakeCache.txt
 if [ ! -f "$cache" ] || ! grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$cache"; then
-    cmake --preset windows -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --preset windows -B "$build" -DCMAKE_BUILD_TYPE=Release >"$log" 2>&1 ||
+        { tail -40 "$log" >&2; fail "the Windows build in $build could not be configured"; }
 fi
-cmake --build "$build" -j"${QUILLOX_JOBS:-6}" --target quillox-art-editor quillox-art >/dev/null
+cmake --build "$build" -j"${QUILLOX_JOBS:-6}" --target quillox-art-editor quillox-art >"$log" 2>&1 ||
+    { tail -40 "$log" >&2; fail "the Windows build in $build failed"; }
 
 version=$(sed -n 's/^#define QUILLOX_VERSION "\(.*\)"$/\1/p' "$build/generated/quillox_version.h")
 [ -n "$version" ] || fail "no version in $build/generated/quillox_version.h"
 name=quillox-art-editor-$version-win64
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
 folder=$scratch/$name
 mkdir -p "$folder/docs"
 
