@@ -1,8 +1,13 @@
 #include <windows.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "res/resource.h"
 #include "ui/canvas_view.h"
 #include "ui/dlg_main.h"
+#include "ui/main_drop.h"
 
 // The main window is a modeless dialog; it has no dialog keyboard interface
 // (no IsDialogMessage), so Tab, Enter and Escape reach the focused control.
@@ -15,6 +20,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int nCmdShow) {
         return 0;
     }
     ShowWindow(hMain, nCmdShow);
+    // A file dropped on the .exe or opened with it arrives as an argument.
+    OpenNamedFiles(hMain, std::vector<std::string>(__argv + 1, __argv + __argc));
 
     MSG msg = {};
     BOOL got;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/command.h"
+#include "quillox_version.h"
 
 namespace {
 
@@ -14,7 +15,8 @@ const Command* const kCommands[] = {
 const char kOverview[] =
     "Numbers are decimal, or hexadecimal with 0x. Exit status: 0 success, 1 problems\n"
     "found (verify, checksum), 2 bad usage or a failure; errors go to stderr.\n"
-    "'quillox-art COMMAND --help' describes a command.\n";
+    "'quillox-art COMMAND --help' describes a command; 'quillox-art --version' names\n"
+    "the version.\n";
 
 const Command* FindCommand(const std::string& name) {
     for (const Command* c : kCommands) {
@@ -92,6 +94,10 @@ int RunQuilloxArt(const std::vector<std::string>& args, CliIo& io) {
     const std::string& first = args[0];
     if (first == "--help" || first == "-h") {
         PrintOverview(io.out);
+        return kExitOk;
+    }
+    if (first == "--version") {
+        io.out << "quillox-art " << QUILLOX_VERSION << "\n";
         return kExitOk;
     }
     if (first == "help") {

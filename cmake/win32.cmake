@@ -4,13 +4,13 @@ enable_language(RC)
 # Compiled resources as an object library: resources inside a static
 # library would be dropped by the linker.
 add_library(quillox_res OBJECT res/quillox.rc)
-target_include_directories(quillox_res PRIVATE ${CMAKE_SOURCE_DIR})
+target_include_directories(quillox_res PRIVATE ${CMAKE_SOURCE_DIR} ${QUILLOX_GENERATED_DIR})
 set_source_files_properties(res/quillox.rc PROPERTIES OBJECT_DEPENDS
-  "${CMAKE_SOURCE_DIR}/res/quillox.ico;${CMAKE_SOURCE_DIR}/res/quillox.manifest;${CMAKE_SOURCE_DIR}/res/resource.h")
+  "${CMAKE_SOURCE_DIR}/res/quillox.ico;${CMAKE_SOURCE_DIR}/res/quillox.manifest;${CMAKE_SOURCE_DIR}/res/resource.h;${QUILLOX_GENERATED_DIR}/quillox_version.h")
 
 file(GLOB QUILLOX_UI_SOURCES CONFIGURE_DEPENDS ui/*.cpp)
 add_library(quillox_ui STATIC ${QUILLOX_UI_SOURCES})
-target_link_libraries(quillox_ui PUBLIC quillox_core comdlg32 gdi32 user32)
+target_link_libraries(quillox_ui PUBLIC quillox_core comdlg32 gdi32 shell32 user32)
 
 add_executable(quillox-art-editor WIN32 app/winmain.cpp)
 target_link_libraries(quillox-art-editor PRIVATE quillox_ui quillox_res quillox_core_state
@@ -90,3 +90,10 @@ add_test(NAME cli_exe
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/cli/run-exe.sh
                  $<TARGET_FILE:quillox-art> $<TARGET_FILE:quillox-demo-rom>)
 set_tests_properties(cli_exe PROPERTIES RESOURCE_LOCK wine_display TIMEOUT 300)
+
+# The release zip of tools/package.sh, made from this build, unpacked into
+# an empty folder and both of its programs run from there under Wine.
+add_test(NAME package_zip
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/run-package.sh ${CMAKE_BINARY_DIR}
+                 $<TARGET_FILE:quillox-demo-rom> $<TARGET_FILE:quillox-e2e-tool>)
+set_tests_properties(package_zip PROPERTIES RESOURCE_LOCK wine_display TIMEOUT 300)

@@ -13,6 +13,7 @@ packages=(
     g++-mingw-w64-x86-64-posix               # the Win32 program
     wine64 fonts-wine                        # running it
     xvfb xdotool imagemagick x11-utils       # a display, a user, screenshots
+    zip unzip                                # the release zip and its test
 )
 # npm fetches the PNG library; a node installed from elsewhere brings its own.
 command -v npm >/dev/null 2>&1 || packages+=(npm)

@@ -179,8 +179,7 @@ bool LoadPreview(HWND hDlg, const char* path, std::string& reason) {
 // False when no file was chosen. The chosen file is the one OK imports,
 // whether or not it can be previewed: one that cannot is reported and
 // leaves the selector without a picture.
-bool Browse(HWND hDlg) {
-    std::string path = OpenFileBox(hDlg, "Import a Bitmap File", kPictureFilter);
+bool Choose(HWND hDlg, const std::string& path) {
     if (path.empty() || path.size() >= sizeof bi_filename) return false;
     strcpy(bi_filename, path.c_str());
     std::string reason;
@@ -192,6 +191,10 @@ bool Browse(HWND hDlg) {
     }
     SetDlgItemTextA(hDlg, IDC_BI_FILENAME, bi_filename);
     return true;
+}
+
+bool Browse(HWND hDlg) {
+    return Choose(hDlg, OpenFileBox(hDlg, "Import a Bitmap File", kPictureFilter));
 }
 
 // Imports into copies and commits them only on success, so a refused file
@@ -380,11 +383,14 @@ INT_PTR OnMouseMove(HWND hDlg) {
 }
 
 // Opening sets the icon and starts with both boxes unchecked; the file
-// field stays empty until a Browse.
-INT_PTR OnInit(HWND hDlg) {
+// field stays empty until a Browse, unless the dialog was opened with a
+// file (one dropped on the main window), which is then chosen as Browse
+// chooses it.
+INT_PTR OnInit(HWND hDlg, const char* path) {
     SetDialogIcon(hDlg, ICON_SMALL);
     cip = false;
     cipo = false;
+    if (path) Choose(hDlg, path);
     return TRUE;
 }
 
@@ -397,10 +403,10 @@ INT_PTR OnClose(HWND hDlg) {
 
 }  // namespace
 
-INT_PTR CALLBACK BI_DLG_Func(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK BI_DLG_Func(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_INITDIALOG:
-            return OnInit(hDlg);
+            return OnInit(hDlg, reinterpret_cast<const char*>(lParam));
         case WM_COMMAND:
             return OnCommand(hDlg, LOWORD(wParam));
         case WM_PAINT:

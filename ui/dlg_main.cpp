@@ -6,6 +6,7 @@
 #include "ui/dlg_about.h"
 #include "ui/main_canvas.h"
 #include "ui/main_clipboard.h"
+#include "ui/main_drop.h"
 #include "ui/main_edit.h"
 #include "ui/main_io.h"
 #include "ui/main_rom.h"
@@ -90,6 +91,7 @@ INT_PTR CALLBACK MAIN_DLG_Func(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
     switch (msg) {
         case WM_INITDIALOG:
             InitCanvas(hDlg);
+            AcceptDroppedFiles(hDlg);
             return TRUE;
         case WM_PAINT:
             PaintMain(hDlg);
@@ -117,6 +119,9 @@ INT_PTR CALLBACK MAIN_DLG_Func(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
             return TRUE;
         case WM_EXITMENULOOP:
             ExitMenuHint(hDlg);
+            return TRUE;
+        case WM_DROPFILES:
+            DropFiles(hDlg, reinterpret_cast<HDROP>(wParam));
             return TRUE;
         case WM_CLOSE:
             ExitCmd(hDlg);

@@ -48,9 +48,14 @@ void InvalidateFrameAndColors(HWND hDlg) {
 }  // namespace
 
 void ImportBitmapCmd(HWND hDlg) {
+    ImportBitmapFrom(hDlg, nullptr);
+}
+
+void ImportBitmapFrom(HWND hDlg, const char* path) {
     BeginEdit();
-    const INT_PTR result = DialogBoxParamA(
-        GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_BITMAP_IMPORT), hDlg, BI_DLG_Func, 0);
+    const INT_PTR result =
+        DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_BITMAP_IMPORT), hDlg,
+                        BI_DLG_Func, reinterpret_cast<LPARAM>(path));
     EndEdit(hDlg, result == kBitmapPaletteWritten);
     InvalidateFrameAndColors(hDlg);
 }
@@ -81,6 +86,10 @@ void ExportPaletteCmd(HWND hDlg) {
 void ImportPaletteCmd(HWND hDlg) {
     char path[260];
     if (!TakePath(OpenFileBox(hDlg, "Import a Palette File", kPaletteOpenFilter), path)) return;
+    ImportPaletteFrom(hDlg, path);
+}
+
+void ImportPaletteFrom(HWND hDlg, const char* path) {
     palette changed = palettes[pl1Sel];
     PaletteFileResult read = ImportPaletteFile(path, changed);
     if (!read.ok) {

@@ -144,12 +144,16 @@ void UpdatePointers(pointer (&tables)[80], HWND hDlg) {
     SendDlgItemMessageA(hDlg, IDC_GROUP_LIST, LB_SETCURSEL, group, 0);
 }
 
+void OpenRomCmd(HWND hDlg) {
+    const std::string path = OpenFileBox(hDlg, "Load a Quillox Rom", kOpenRomFilter);
+    if (!path.empty()) OpenRomPath(hDlg, path);
+}
+
 // Every Open starts at group 0, frame 0: that is the frame OpenRom reads,
 // so what is drawn, listed and saved agree. A group row selected before
 // moves to row 0 with it; after the first Open no row is selected.
-void OpenRomCmd(HWND hDlg) {
-    const std::string path = OpenFileBox(hDlg, "Load a Quillox Rom", kOpenRomFilter);
-    if (path.empty() || !LooksOpenable(hDlg, path)) return;
+void OpenRomPath(HWND hDlg, const std::string& path) {
+    if (!LooksOpenable(hDlg, path)) return;
     const IoResult opened = OpenRom(path.c_str());
     if (!opened.ok) {
         ShowFileError(hDlg, "The ROM could not be opened for reading and writing.", path.c_str(),

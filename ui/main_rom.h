@@ -1,12 +1,17 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
 #include "rom/quillox_pointer.h"
 
 // Refills the group list and the frame list of group pl1Sel.
 void UpdatePointers(pointer (&tables)[80], HWND hDlg);
 
 void OpenRomCmd(HWND hDlg);
+// The Open command after its chooser: the checks and questions about the
+// file, then the open.
+void OpenRomPath(HWND hDlg, const std::string& path);
 void SelectGroupCmd(HWND hDlg);
 void SelectFrameCmd(HWND hDlg);
 void RepointFrameCmd(HWND hDlg);

@@ -116,4 +116,13 @@ TEST(CliHelp, EveryCommandDescribesItself) {
     }
 }
 
+// The editor's About box and version block carry the same number.
+TEST(CliHelp, NamesTheVersion) {
+    CliRun r = RunCli({"--version"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "quillox-art 3.00\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(RunCli({"--help"}).out.find("'quillox-art --version'"), std::string::npos);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 //   quillox-e2e-tool locate-import        (the same for the bitmap import dialog)
 //   quillox-e2e-tool locate-box CAPTION   (the same for a message box's buttons)
 //   quillox-e2e-tool idle                 (returns once the editor takes messages again)
+//   quillox-e2e-tool rows                 (prints "groups N frames M", the lists' rows)
 //   quillox-e2e-tool active CAPTION       (returns once that window has the keyboard)
 //   quillox-e2e-tool text CAPTION         (prints the text of the message box CAPTION)
 //   quillox-e2e-tool shot PICTURE.ppm stroke|import
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     if (cmd == "locate-import") return LocateImport();
     if (cmd == "locate-box" && argc == 3) return LocateBox(argv[2]);
     if (cmd == "idle") return Idle();
+    if (cmd == "rows") return Rows();
     if (cmd == "active" && argc == 3) return Active(argv[2]);
     if (cmd == "text" && argc == 3) return Text(argv[2]);
     if (cmd == "shot" && argc == 4 && std::strcmp(argv[3], "stroke") == 0)

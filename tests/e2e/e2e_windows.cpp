@@ -147,6 +147,18 @@ int Idle() {
     return 1;
 }
 
+int Rows() {
+    HWND hMain = MainWindow();
+    if (!hMain) {
+        std::fprintf(stderr, "no main window\n");
+        return 1;
+    }
+    std::printf("groups %ld frames %ld\n",
+                static_cast<long>(SendDlgItemMessageA(hMain, IDC_GROUP_LIST, LB_GETCOUNT, 0, 0)),
+                static_cast<long>(SendDlgItemMessageA(hMain, IDC_FRAME_LIST, LB_GETCOUNT, 0, 0)));
+    return 0;
+}
+
 int Text(const char* caption) {
     HWND box = ShownBox(caption);
     if (!box) return 1;

@@ -17,6 +17,8 @@ int LocateImport();
 int LocateBox(const char* caption);
 // quillox-e2e-tool idle: returns once the editor takes messages again.
 int Idle();
+// quillox-e2e-tool rows: prints the row counts of the lists, "groups N frames M".
+int Rows();
 // quillox-e2e-tool active CAPTION: returns once that window has the keyboard.
 int Active(const char* caption);
 // quillox-e2e-tool text CAPTION: prints the text of the message box.
