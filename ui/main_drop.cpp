@@ -6,11 +6,11 @@
 #include <initializer_list>
 
 #include "edit/rom_guard.h"
-#include "io/whole_file.h"
+#include "io/file_names.h"
 #include "rom/rom_file.h"
-#include "ui/dlg_main.h"
 #include "ui/main_io.h"
 #include "ui/main_rom.h"
+#include "ui/main_state.h"
 
 namespace {
 
