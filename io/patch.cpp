@@ -270,12 +270,15 @@ void PutBpsFooter(PatchBytes& patch, const PatchBytes& source, const PatchBytes&
     AppendLE32(patch, Crc32(patch.data(), patch.size()));
 }
 
-}  // namespace
-
-IoResult MakeLinearBps(const PatchBytes& source, const PatchBytes& target, PatchBytes& patch) {
+IoResult TooLargeForBps(const PatchBytes& source, const PatchBytes& target) {
     if (source.size() > kMaxPatchedBytes || target.size() > kMaxPatchedBytes) {
         return Refuse("the files are larger than " + Hex(kMaxPatchedBytes) + " bytes");
     }
+    return {};
+}
+
+// The header and the actions of the linear form; the sums go after them.
+void PutLinearBps(const PatchBytes& source, const PatchBytes& target, PatchBytes& patch) {
     PutBpsHeader(patch, source, target);
     LiteralRun literal;
     size_t copiedFrom = 0;  // where the last copy of the target ended
@@ -301,6 +304,14 @@ IoResult MakeLinearBps(const PatchBytes& source, const PatchBytes& target, Patch
         copiedFrom = at - 1;
     }
     FlushLiteral(patch, target, literal);
+}
+
+}  // namespace
+
+IoResult MakeLinearBps(const PatchBytes& source, const PatchBytes& target, PatchBytes& patch) {
+    IoResult r = TooLargeForBps(source, target);
+    if (!r.ok) return r;
+    PutLinearBps(source, target, patch);
     PutBpsFooter(patch, source, target);
     return {};
 }
@@ -475,20 +486,13 @@ void PutCopy(BpsWriter& w, const Copy& c) {
     w.literalStart = w.at;
 }
 
-}  // namespace
-
-IoResult MakeBps(const PatchBytes& source, const PatchBytes& target, PatchBytes& patch,
-                 size_t* linearBytes) {
-    PatchBytes linear;
-    IoResult r = MakeLinearBps(source, target, linear);
-    if (!r.ok) return r;
-    if (linearBytes != nullptr) *linearBytes = linear.size();
-    PatchBytes delta;
-    BpsWriter w{source, target, delta, MakeIndex(source.size()), MakeIndex(target.size())};
+// The header and the actions of the form that copies; the sums go after.
+void PutDeltaBps(const PatchBytes& source, const PatchBytes& target, PatchBytes& patch) {
+    BpsWriter w{source, target, patch, MakeIndex(source.size()), MakeIndex(target.size())};
     for (size_t at = 0; at + kBlock <= source.size(); at += w.sourceIndex.stride) {
         Remember(w.sourceIndex, source, at);
     }
-    PutBpsHeader(delta, source, target);
+    PutBpsHeader(patch, source, target);
     while (w.at < target.size()) {
         RememberTargetBefore(w, w.at);
         Copy c = BestCopy(w);
@@ -499,9 +503,21 @@ IoResult MakeBps(const PatchBytes& source, const PatchBytes& target, PatchBytes&
         PutCopy(w, c);
     }
     LiteralRun rest{w.literalStart, w.at - w.literalStart};
-    FlushLiteral(delta, target, rest);
-    PutBpsFooter(delta, source, target);
+    FlushLiteral(patch, target, rest);
+}
+
+}  // namespace
+
+IoResult MakeBps(const PatchBytes& source, const PatchBytes& target, PatchBytes& patch,
+                 size_t* linearBytes) {
+    IoResult r = TooLargeForBps(source, target);
+    if (!r.ok) return r;
+    PatchBytes linear, delta;
+    PutLinearBps(source, target, linear);
+    PutDeltaBps(source, target, delta);
+    if (linearBytes != nullptr) *linearBytes = linear.size() + kBpsFooter;
     patch.swap(delta.size() < linear.size() ? delta : linear);
+    PutBpsFooter(patch, source, target);
     return {};
 }
 
