@@ -321,9 +321,9 @@ namespace {
 // Blocks of this many bytes are hashed to find where a run of the target
 // was seen before, in the source or in the target already written.
 constexpr size_t kBlock = 8;
-// Each index holds at most 2^22 positions (16 MiB); a larger file has every
-// stride-th position indexed, which still finds every match a block longer
-// than the stride.
+// Each index holds at most 2^22 positions (16 MiB) and is kept at most half
+// full: a larger file has only every stride-th position indexed, which
+// still finds a match a block and a stride long.
 constexpr int kMinIndexBits = 10;
 constexpr int kMaxIndexBits = 22;
 constexpr uint32_t kNoPosition = UINT32_MAX;
