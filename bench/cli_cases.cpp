@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -171,7 +172,8 @@ BENCHMARK(BM_PatchBps)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The demo ROM as a hack that moves things about: 77 new bytes inserted
 // near the start, 500 bytes deleted in the middle, 64 KiB moved from near
-// the end to the front, 4 KiB of new bytes in place of old ones.
+// the end to the front, 4 KiB of new bytes in place of old ones. The new
+// bytes are noise, so that no copy can stand for them.
 struct MovedPair {
     PatchBytes source, target;
     size_t newBytes = 0;
@@ -184,8 +186,9 @@ const MovedPair& TheMovedPair() {
         const PatchBytes& s = p.source;
         const size_t n = s.size();
         if (n < 0x100000) return p;
+        std::mt19937 rng(77);
         PatchBytes fresh(77 + 4096);
-        for (size_t i = 0; i < fresh.size(); i++) fresh[i] = static_cast<uint8_t>(i * 167 + i / 3);
+        for (uint8_t& b : fresh) b = static_cast<uint8_t>(rng());
         auto put = [&p, &s](size_t from, size_t to) {
             p.target.insert(p.target.end(), s.begin() + from, s.begin() + to);
         };
