@@ -367,6 +367,8 @@ void Remember(BlockIndex& index, const PatchBytes& bytes, size_t at) {
 // The length of the common start of a and b, at most limit bytes. The two
 // may overlap: a copy of the target may read what it is writing.
 size_t CommonLength(const uint8_t* a, const uint8_t* b, size_t limit) {
+    // Most places looked at differ at once.
+    if (limit == 0 || a[0] != b[0]) return 0;
     size_t i = 0;
     while (i + kCompareBlock <= limit && std::memcmp(a + i, b + i, kCompareBlock) == 0) {
         i += kCompareBlock;
