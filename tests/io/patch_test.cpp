@@ -228,6 +228,33 @@ TEST(BpsMake, HandChecked) {
     EXPECT_EQ(patch, Bps(source, target, body));
 }
 
+TEST(BpsMake, HandCheckedCopies) {
+    // The halves swapped: copies from the source forward by 16, then back
+    // by 32 from where the first one ended.
+    B source = Text("abcdefghijklmnopQRSTUVWXYZ012345");
+    B target = Text("QRSTUVWXYZ012345abcdefghijklmnop");
+    B patch;
+    ASSERT_TRUE(MakeBps(source, target, patch).ok);
+    B body = {0xA0,
+              0xA0,
+              0x80,  // sizes 32 and 32, no metadata
+              0x80 | (15 << 2 | 2),
+              0xA0,  // source copy of 16 from +16
+              0x80 | (15 << 2 | 2),
+              0xC1};  // source copy of 16 from -32
+    EXPECT_EQ(patch, Bps(source, target, body));
+
+    // New bytes written twice: the second time a copy of the target.
+    B none;
+    B twice = Text("abcdefghijklXYabcdefghijkl");
+    ASSERT_TRUE(MakeBps(none, twice, patch).ok);
+    B literal = Text("abcdefghijklXY");
+    body = Cat({{0x80, 0x9A, 0x80, 0x80 | (13 << 2 | 1)},
+                literal,
+                {0x80 | (11 << 2 | 3), 0x80}});  // target copy of 12 from 0
+    EXPECT_EQ(patch, Bps(none, twice, body));
+}
+
 TEST(BpsApply, HandBuiltActions) {
     B source = Text("0123456789");
     B target = Text("789012345601111");
