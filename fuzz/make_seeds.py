@@ -274,7 +274,7 @@ def makebps_seeds():
         edit(0 | 15 << 2, 20000, 255), edit(0 | 15 << 2, 0, 255),
         edit(0 | 9 << 2, 4500, 200)]))
     seed("makebps", "repeats-and-changes", pair(9000, runs, [
-        edit(0 | 7 << 2, 100, 255), edit(1, 0, 20, b"new bytes, new bytes!"[:20]),
+        edit(0 | 7 << 2, 100, 255), edit(1, 0, 20, b"new bytes, new bytes"),
         edit(2 | 3 << 2, 1500, 200), edit(3, 77, 5), edit(3, 1900, 9),
         edit(2, 0, 255)]))
     seed("makebps", "empty-source", pair(0, noise, [edit(1, 0, 12, b"only literal"),
