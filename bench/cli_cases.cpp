@@ -1,9 +1,11 @@
 // The command-line tool's heavy commands over the demo ROM: exporting
-// every frame as PNG, verifying the ROM, and making the BPS patch of a
-// copy with ten frames changed.
+// every frame as PNG, verifying the ROM, making the BPS patch of a copy
+// with ten frames changed and of one with bytes inserted, deleted and
+// moved, and applying both.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -105,24 +107,39 @@ std::string WriteChangedCopy() {
     return WriteBytes(path, bytes) ? path : "";
 }
 
+using BpsWriterFn = IoResult (*)(const PatchBytes&, const PatchBytes&, PatchBytes&);
+
+IoResult BestBps(const PatchBytes& source, const PatchBytes& target, PatchBytes& patch) {
+    return MakeBps(source, target, patch);
+}
+
 // What 'patch ORIGINAL MODIFIED OUT.bps' does: both files read, the patch
 // made and written.
 IoResult PatchCommand(const std::string& original, const std::string& modified,
-                      const std::string& out, PatchBytes& patch) {
+                      const std::string& out, PatchBytes& patch, BpsWriterFn write = BestBps) {
     PatchBytes source, target;
     IoResult r = LoadWholeFile(original.c_str(), source, kMaxPatchedBytes);
     if (r.ok) r = LoadWholeFile(modified.c_str(), target, kMaxPatchedBytes);
-    if (r.ok) r = MakeBps(source, target, patch);
+    if (r.ok) r = write(source, target, patch);
     if (r.ok) r = WriteWholeFile(out.c_str(), patch);
     return r;
 }
 
+template <class Op>
+double MedianOf9(Op&& op) {
+    std::vector<double> runs;
+    for (int run = 0; run < 9; run++) runs.push_back(SecondsOf(op));
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
 // The baseline writes the patch's bytes; read_ratio compares with reading
-// the two files, which the command cannot avoid.
+// the two files, which the command cannot avoid, and linear_ratio with the
+// same command writing the linear form.
 void BM_PatchBps(benchmark::State& state) {
     const std::string changed = WriteChangedCopy();
     const std::string out = ScratchPath("bench-patch.bps");
-    PatchBytes patch;
+    PatchBytes patch, linear;
     IoResult first = PatchCommand(ReadCopy(), changed, out, patch);
     if (!first.ok) {
         state.SkipWithError(first.reason.c_str());
@@ -130,6 +147,8 @@ void BM_PatchBps(benchmark::State& state) {
     }
     double base = FwriteBaseline(patch.size());
     double reads = 2 * FreadBaseline(0, RomBytes());
+    double linearTime =
+        MedianOf9([&] { PatchCommand(ReadCopy(), changed, out, linear, MakeLinearBps); });
     CaseTime t;
     for (auto _ : state) {
         IoResult r;
@@ -138,13 +157,119 @@ void BM_PatchBps(benchmark::State& state) {
         if (!r.ok) state.SkipWithError(r.reason.c_str());
     }
     state.counters["patch_bytes"] = static_cast<double>(patch.size());
-    if (state.iterations() > 0 && reads > 0) {
-        state.counters["read_ratio"] = t.total / static_cast<double>(state.iterations()) / reads;
+    state.counters["linear_bytes"] = static_cast<double>(linear.size());
+    if (state.iterations() > 0 && reads > 0 && linearTime > 0) {
+        double perIteration = t.total / static_cast<double>(state.iterations());
+        state.counters["read_ratio"] = perIteration / reads;
+        state.counters["linear_ratio"] = perIteration / linearTime;
     }
     std::remove(changed.c_str());
     std::remove(out.c_str());
     ReportRatio(state, t, base, "fwrite and fflush of the patch's bytes");
 }
 BENCHMARK(BM_PatchBps)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The demo ROM as a hack that moves things about: 77 new bytes inserted
+// near the start, 500 bytes deleted in the middle, 64 KiB moved from near
+// the end to the front, 4 KiB of new bytes in place of old ones. The new
+// bytes are noise, so that no copy can stand for them.
+struct MovedPair {
+    PatchBytes source, target;
+    size_t newBytes = 0;
+};
+
+const MovedPair& TheMovedPair() {
+    static MovedPair pair = [] {
+        MovedPair p;
+        p.source = ReadBytes(benchRom);
+        const PatchBytes& s = p.source;
+        const size_t n = s.size();
+        if (n < 0x100000) return p;
+        std::mt19937 rng(77);
+        PatchBytes fresh(77 + 4096);
+        for (uint8_t& b : fresh) b = static_cast<uint8_t>(rng());
+        auto put = [&p, &s](size_t from, size_t to) {
+            p.target.insert(p.target.end(), s.begin() + from, s.begin() + to);
+        };
+        const size_t moved = n - n / 8, block = 64 * 1024;
+        put(moved, moved + block);
+        put(0, 0x1000);
+        p.target.insert(p.target.end(), fresh.begin(), fresh.begin() + 77);
+        put(0x1000, n / 2);
+        put(n / 2 + 500, n / 2 + 0x40000);
+        p.target.insert(p.target.end(), fresh.begin() + 77, fresh.end());
+        put(n / 2 + 0x40000 + 4096, moved);
+        put(moved + block, n);
+        p.newBytes = fresh.size();
+        return p;
+    }();
+    return pair;
+}
+
+// Timed against the linear writer on the same pair; size_ratio is the
+// patch against 1.1 times the new bytes plus 1 KiB.
+void BM_PatchBpsMoved(benchmark::State& state) {
+    const MovedPair& pair = TheMovedPair();
+    PatchBytes patch, linear;
+    IoResult first = MakeBps(pair.source, pair.target, patch);
+    if (!first.ok || pair.target.empty()) {
+        state.SkipWithError(first.ok ? "the ROM is smaller than 1 MiB" : first.reason.c_str());
+        return;
+    }
+    double base = MedianOf9([&] { MakeLinearBps(pair.source, pair.target, linear); });
+    CaseTime t;
+    for (auto _ : state) {
+        IoResult r;
+        EndIteration(state, t, SecondsOf([&] { r = MakeBps(pair.source, pair.target, patch); }));
+        if (!r.ok) state.SkipWithError(r.reason.c_str());
+    }
+    state.counters["patch_bytes"] = static_cast<double>(patch.size());
+    state.counters["linear_bytes"] = static_cast<double>(linear.size());
+    state.counters["new_bytes"] = static_cast<double>(pair.newBytes);
+    state.counters["size_ratio"] =
+        static_cast<double>(patch.size()) / (1.1 * static_cast<double>(pair.newBytes) + 1024);
+    ReportRatio(state, t, base, "MakeLinearBps of the same pair");
+}
+BENCHMARK(BM_PatchBpsMoved)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Applying a patch that copies against applying the linear patch of the
+// same pair, in memory.
+void ApplyCase(benchmark::State& state, const PatchBytes& source, const PatchBytes& target) {
+    PatchBytes patch, linear, out;
+    IoResult r = MakeBps(source, target, patch);
+    if (r.ok) r = MakeLinearBps(source, target, linear);
+    if (r.ok) r = ApplyBps(source, patch, out);
+    if (!r.ok || out != target) {
+        state.SkipWithError(r.ok ? "the patch does not give the target back" : r.reason.c_str());
+        return;
+    }
+    double base = MedianOf9([&] { ApplyBps(source, linear, out); });
+    CaseTime t;
+    for (auto _ : state) {
+        EndIteration(state, t, SecondsOf([&] { r = ApplyBps(source, patch, out); }));
+        if (!r.ok) state.SkipWithError(r.reason.c_str());
+    }
+    state.counters["patch_bytes"] = static_cast<double>(patch.size());
+    state.counters["linear_bytes"] = static_cast<double>(linear.size());
+    ReportRatio(state, t, base, "ApplyBps of the linear patch of the same pair");
+}
+
+void BM_ApplyBps(benchmark::State& state) {
+    const std::string changed = WriteChangedCopy();
+    PatchBytes target = ReadBytes(changed);
+    std::remove(changed.c_str());
+    ApplyCase(state, ReadBytes(benchRom), target);
+}
+BENCHMARK(BM_ApplyBps)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ApplyBpsMoved(benchmark::State& state) {
+    const MovedPair& pair = TheMovedPair();
+    if (pair.target.empty()) {
+        state.SkipWithError("the ROM is smaller than 1 MiB");
+        return;
+    }
+    ApplyCase(state, pair.source, pair.target);
+}
+BENCHMARK(BM_ApplyBpsMoved)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

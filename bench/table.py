@@ -33,7 +33,10 @@ CASES = [
     ("BM_ScImport", "ROMArtViaSCToBuf, 100 tiles", None, None),
     ("BM_CliExportAll", "quillox-art export: every frame as PNG, manifest.json", ("ratio", 3.0), ("ratio", 6.0)),
     ("BM_Verify", "quillox-art verify: tables, frames, overlaps", None, None),
-    ("BM_PatchBps", "quillox-art patch .bps: ten frames changed", None, None),
+    ("BM_PatchBps", "quillox-art patch .bps: ten frames changed", ("ms", 1000.0), None),
+    ("BM_PatchBpsMoved", "MakeBps: bytes inserted, deleted and moved", ("size", 1.0), ("size", 1.0)),
+    ("BM_ApplyBps", "ApplyBps of the ten frames' patch", ("ratio", 1.1), ("ratio", 1.1)),
+    ("BM_ApplyBpsMoved", "ApplyBps of the patch of bytes moved", ("ratio", 1.1), ("ratio", 1.1)),
 ]
 
 UNIT_TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
@@ -55,6 +58,7 @@ def medians(path):
         out[name] = {
             "ms": row["real_time"] * UNIT_TO_MS[row["time_unit"]],
             "ratio": row.get("ratio"),
+            "size_ratio": row.get("size_ratio"),
             "baseline_ms": row.get("baseline_us", 0) / 1000.0,
             "label": row.get("label", ""),
         }
@@ -69,11 +73,12 @@ def verdict(result, target):
     if target is None or result is None:
         return ""
     kind, limit = target
-    value = result["ms"] if kind == "ms" else result["ratio"]
+    value = {"ms": result["ms"], "ratio": result["ratio"], "size": result["size_ratio"]}[kind]
     if value is None:
         return ""
-    ok = value <= limit if kind == "ratio" else value < limit
-    bound = ("<= %gx" % limit) if kind == "ratio" else ("< %g ms" % limit)
+    ok = value < limit if kind == "ms" else value <= limit
+    bound = {"ms": "< %g ms" % limit, "ratio": "<= %gx" % limit,
+             "size": "patch <= 1.1x new bytes + 1 KiB"}[kind]
     return ("met, " if ok else "MISSED, ") + bound
 
 

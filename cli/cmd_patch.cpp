@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -13,6 +14,14 @@ const char* FormatName(PatchFormat f) {
     return f == PatchFormat::kIps ? "IPS" : "BPS";
 }
 
+// "12.5%", or "under 0.1%" where the copies saved nearly everything.
+std::string ShareOf(size_t part, size_t whole) {
+    if (part * 1000 < whole) return "under 0.1%";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f%%", 100.0 * static_cast<double>(part) / whole);
+    return text;
+}
+
 int RunPatch(const Args& args, CliIo& io) {
     const std::string& original = args.positional[0];
     const std::string& modified = args.positional[1];
@@ -25,16 +34,21 @@ int RunPatch(const Args& args, CliIo& io) {
         return FailOn(io, out, "is one of the files compared; write the patch elsewhere");
     }
     PatchBytes source, target, patch;
+    size_t linearBytes = 0;
     IoResult r = LoadWholeFile(original.c_str(), source, kMaxPatchedBytes);
     if (!r.ok) return FailOn(io, original, r.reason);
     r = LoadWholeFile(modified.c_str(), target, kMaxPatchedBytes);
     if (!r.ok) return FailOn(io, modified, r.reason);
     r = format == PatchFormat::kIps ? MakeIps(source, target, patch)
-                                    : MakeBps(source, target, patch);
+                                    : MakeBps(source, target, patch, &linearBytes);
     if (!r.ok) return FailOn(io, out, r.reason);
     r = WriteWholeFile(out.c_str(), patch);
     if (!r.ok) return FailOn(io, out, r.reason);
     io.out << out << ": " << FormatName(format) << " patch of " << patch.size() << " bytes\n";
+    if (format == PatchFormat::kBps) {
+        io.out << out << ": a linear patch would be " << linearBytes << " bytes; this one is "
+               << ShareOf(patch.size(), linearBytes) << " of it\n";
+    }
     return kExitOk;
 }
 
@@ -71,7 +85,9 @@ const Command kPatchCommand = {
     "Compares the two files and writes OUT, an IPS patch when its name ends in\n"
     ".ips, a BPS patch when it ends in .bps. IPS reaches only the first 16 MiB\n"
     "and cuts a shorter MODIFIED with a size after its end mark; BPS carries the\n"
-    "CRC32 of both files, so applying it to any other file is refused.\n\n"
+    "CRC32 of both files, so applying it to any other file is refused. BPS copies\n"
+    "what moved within the file, so an insertion or a deletion costs about the\n"
+    "bytes that are new; its size is told against a linear patch's.\n\n"
     "Exit status: 0 written, 2 bad usage or a file that cannot be read, written\n"
     "or expressed in the format.\n",
     {},

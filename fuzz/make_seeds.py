@@ -259,6 +259,29 @@ def manifest_seeds():
          b'{"format": "p\\u08", "entries": [], "x": "\\u08"}')
 
 
+def makebps_seeds():
+    def edit(kind, at, length, data=b""):
+        return bytes([kind]) + struct.pack(">H", at) + bytes([length]) + data
+
+    def pair(length, content, edits):
+        return struct.pack(">H", length) + bytes([content]) + b"".join(edits)
+
+    noise, runs = 7, 8
+    seed("makebps", "insertion", pair(30000, noise, [
+        edit(0 | 15 << 2, 0, 200), edit(1, 0, 77, bytes(range(77))),
+        edit(0 | 15 << 2, 3200, 255), edit(0 | 15 << 2, 7280, 255)]))
+    seed("makebps", "deletion-and-move", pair(40000, noise, [
+        edit(0 | 15 << 2, 20000, 255), edit(0 | 15 << 2, 0, 255),
+        edit(0 | 9 << 2, 4500, 200)]))
+    seed("makebps", "repeats-and-changes", pair(9000, runs, [
+        edit(0 | 7 << 2, 100, 255), edit(1, 0, 20, b"new bytes, new bytes"),
+        edit(2 | 3 << 2, 1500, 200), edit(3, 77, 5), edit(3, 1900, 9),
+        edit(2, 0, 255)]))
+    seed("makebps", "empty-source", pair(0, noise, [edit(1, 0, 12, b"only literal"),
+                                                    edit(2, 3, 40)]))
+    seed("makebps", "nothing", b"")
+
+
 def findings():
     # Inputs that showed a fault; replayed by their own test until mended.
     rom = bytes(0x80) + tiles(4)
@@ -279,4 +302,5 @@ if __name__ == "__main__":
     uarttobuf_seeds()
     romartviasctobuf_seeds()
     manifest_seeds()
+    makebps_seeds()
     findings()

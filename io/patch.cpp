@@ -253,16 +253,33 @@ size_t SameAsSource(const PatchBytes& source, const PatchBytes& target, size_t a
     return i > at ? i - at : 0;
 }
 
-}  // namespace
+uint64_t SignedStep(int64_t delta) {
+    return delta < 0 ? (uint64_t(-delta) << 1) | 1 : uint64_t(delta) << 1;
+}
 
-IoResult MakeBps(const PatchBytes& source, const PatchBytes& target, PatchBytes& patch) {
-    if (source.size() > kMaxPatchedBytes || target.size() > kMaxPatchedBytes) {
-        return Refuse("the files are larger than " + Hex(kMaxPatchedBytes) + " bytes");
-    }
+void PutBpsHeader(PatchBytes& patch, const PatchBytes& source, const PatchBytes& target) {
     patch.assign(kBpsHeader, kBpsHeader + sizeof kBpsHeader);
     PutNumber(patch, source.size());
     PutNumber(patch, target.size());
     PutNumber(patch, 0);
+}
+
+void PutBpsFooter(PatchBytes& patch, const PatchBytes& source, const PatchBytes& target) {
+    AppendLE32(patch, Crc32(source.data(), source.size()));
+    AppendLE32(patch, Crc32(target.data(), target.size()));
+    AppendLE32(patch, Crc32(patch.data(), patch.size()));
+}
+
+IoResult TooLargeForBps(const PatchBytes& source, const PatchBytes& target) {
+    if (source.size() > kMaxPatchedBytes || target.size() > kMaxPatchedBytes) {
+        return Refuse("the files are larger than " + Hex(kMaxPatchedBytes) + " bytes");
+    }
+    return {};
+}
+
+// The header and the actions of the linear form; the sums go after them.
+void PutLinearBps(const PatchBytes& source, const PatchBytes& target, PatchBytes& patch) {
+    PutBpsHeader(patch, source, target);
     LiteralRun literal;
     size_t copiedFrom = 0;  // where the last copy of the target ended
     for (size_t at = 0; at < target.size();) {
@@ -281,15 +298,228 @@ IoResult MakeBps(const PatchBytes& source, const PatchBytes& target, PatchBytes&
         // The byte just taken literally is copied forward over the run.
         FlushLiteral(patch, target, literal);
         PutAction(patch, kTargetCopy, repeats);
-        int64_t delta = static_cast<int64_t>(at - 1) - static_cast<int64_t>(copiedFrom);
-        PutNumber(patch, delta < 0 ? (uint64_t(-delta) << 1) | 1 : uint64_t(delta) << 1);
+        PutNumber(patch,
+                  SignedStep(static_cast<int64_t>(at - 1) - static_cast<int64_t>(copiedFrom)));
         at += repeats;
         copiedFrom = at - 1;
     }
     FlushLiteral(patch, target, literal);
-    AppendLE32(patch, Crc32(source.data(), source.size()));
-    AppendLE32(patch, Crc32(target.data(), target.size()));
-    AppendLE32(patch, Crc32(patch.data(), patch.size()));
+}
+
+}  // namespace
+
+IoResult MakeLinearBps(const PatchBytes& source, const PatchBytes& target, PatchBytes& patch) {
+    IoResult r = TooLargeForBps(source, target);
+    if (!r.ok) return r;
+    PutLinearBps(source, target, patch);
+    PutBpsFooter(patch, source, target);
+    return {};
+}
+
+namespace {
+
+// Blocks of this many bytes are hashed to find where a run of the target
+// was seen before, in the source or in the target already written.
+constexpr size_t kBlock = 8;
+// Each index holds at most 2^22 positions (16 MiB) and is kept at most half
+// full: a larger file has only every stride-th position indexed, which
+// still finds a match a block and a stride long.
+constexpr int kMinIndexBits = 10;
+constexpr int kMaxIndexBits = 22;
+constexpr uint32_t kNoPosition = UINT32_MAX;
+// A copy must save at least this many bytes over writing its bytes literally.
+constexpr size_t kCopyWorth = 3;
+
+uint64_t BlockAt(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Where a block was first seen, by the hash of its bytes; later blocks of
+// the same hash are not kept, so a run of one value is found from its start.
+struct BlockIndex {
+    std::vector<uint32_t> slots;
+    int shift = 64;
+    size_t stride = 1;
+};
+
+BlockIndex MakeIndex(size_t bytes) {
+    BlockIndex index;
+    int bits = kMinIndexBits;
+    while (bits < kMaxIndexBits && (size_t(1) << bits) < 2 * bytes) bits++;
+    const size_t half = (size_t(1) << bits) / 2;
+    index.shift = 64 - bits;
+    index.slots.assign(size_t(1) << bits, kNoPosition);
+    index.stride = bytes <= half ? 1 : (bytes + half - 1) / half;
+    return index;
+}
+
+size_t SlotOf(const BlockIndex& index, const uint8_t* block) {
+    return (BlockAt(block) * 0x9E3779B97F4A7C15ull) >> index.shift;
+}
+
+void Remember(BlockIndex& index, const PatchBytes& bytes, size_t at) {
+    uint32_t& slot = index.slots[SlotOf(index, &bytes[at])];
+    if (slot == kNoPosition) slot = static_cast<uint32_t>(at);
+}
+
+// The length of the common start of a and b, at most limit bytes. The two
+// may overlap: a copy of the target may read what it is writing.
+size_t CommonLength(const uint8_t* a, const uint8_t* b, size_t limit) {
+    // Most places looked at differ at once.
+    if (limit == 0 || a[0] != b[0]) return 0;
+    size_t i = 0;
+    while (i + kCompareBlock <= limit && std::memcmp(a + i, b + i, kCompareBlock) == 0) {
+        i += kCompareBlock;
+    }
+    while (i + kBlock <= limit && BlockAt(a + i) == BlockAt(b + i)) i += kBlock;
+    while (i < limit && a[i] == b[i]) i++;
+    return i;
+}
+
+size_t NumberBytes(uint64_t n) {
+    size_t count = 1;
+    for (n >>= 7; n != 0; n >>= 7) {
+        n--;
+        count++;
+    }
+    return count;
+}
+
+// One action that takes target bytes from somewhere other than the patch.
+struct Copy {
+    BpsAction action = kSourceRead;
+    size_t at = 0;    // where in the target it starts
+    size_t from = 0;  // where it reads: the source, or the target before at
+    size_t length = 0;
+};
+
+struct BpsWriter {
+    const PatchBytes& source;
+    const PatchBytes& target;
+    PatchBytes& patch;
+    BlockIndex sourceIndex;
+    BlockIndex targetIndex;
+    size_t at = 0;
+    size_t literalStart = 0;  // target bytes from here to at go literally
+    size_t sourceNext = 0;    // the relative positions of the two copy actions
+    size_t targetNext = 0;
+    size_t indexedTo = 0;  // the next target position to remember
+};
+
+int64_t Distance(size_t from, size_t next) {
+    return static_cast<int64_t>(from) - static_cast<int64_t>(next);
+}
+
+size_t CostOf(const BpsWriter& w, const Copy& c) {
+    size_t cost = NumberBytes(uint64_t(c.length - 1) << 2 | c.action);
+    if (c.action == kSourceCopy) cost += NumberBytes(SignedStep(Distance(c.from, w.sourceNext)));
+    if (c.action == kTargetCopy) cost += NumberBytes(SignedStep(Distance(c.from, w.targetNext)));
+    return cost;
+}
+
+// The copy of the bytes at w.at reading from from, grown back over the
+// literal bytes before it where they match too.
+Copy Measure(const BpsWriter& w, BpsAction action, size_t from) {
+    const PatchBytes& read = action == kSourceRead || action == kSourceCopy ? w.source : w.target;
+    Copy c{action, w.at, from, 0};
+    if (from >= read.size()) return c;
+    c.length = CommonLength(&read[from], &w.target[w.at],
+                            std::min(read.size() - from, w.target.size() - w.at));
+    if (c.length == 0) return c;
+    while (c.at > w.literalStart && c.from > 0 && read[c.from - 1] == w.target[c.at - 1]) {
+        c.at--;
+        c.from--;
+        c.length++;
+    }
+    return c;
+}
+
+void ConsiderCopy(const BpsWriter& w, BpsAction action, size_t from, Copy& best, size_t& saved) {
+    Copy c = Measure(w, action, from);
+    if (c.length == 0) return;
+    size_t cost = CostOf(w, c);
+    if (c.length <= cost || c.length - cost <= saved) return;
+    best = c;
+    saved = c.length - cost;
+}
+
+// The copy that saves most over literal bytes at w.at: the source at the
+// same place, the source where the last copy from it would go on, the
+// blocks seen before with the bytes at w.at, and a repeat of the byte before.
+Copy BestCopy(const BpsWriter& w) {
+    Copy best;
+    size_t saved = kCopyWorth - 1;
+    ConsiderCopy(w, kSourceRead, w.at, best, saved);
+    ConsiderCopy(w, kSourceCopy, w.sourceNext + (w.at - w.literalStart), best, saved);
+    if (w.at + kBlock <= w.target.size()) {
+        const uint8_t* block = &w.target[w.at];
+        uint32_t inSource = w.sourceIndex.slots[SlotOf(w.sourceIndex, block)];
+        if (inSource != kNoPosition) ConsiderCopy(w, kSourceCopy, inSource, best, saved);
+        uint32_t inTarget = w.targetIndex.slots[SlotOf(w.targetIndex, block)];
+        if (inTarget != kNoPosition) ConsiderCopy(w, kTargetCopy, inTarget, best, saved);
+    }
+    if (w.at > 0) ConsiderCopy(w, kTargetCopy, w.at - 1, best, saved);
+    return best;
+}
+
+// Target blocks wholly written before end can be copied from.
+void RememberTargetBefore(BpsWriter& w, size_t end) {
+    for (; w.indexedTo + kBlock <= end; w.indexedTo += w.targetIndex.stride) {
+        Remember(w.targetIndex, w.target, w.indexedTo);
+    }
+}
+
+void PutCopy(BpsWriter& w, const Copy& c) {
+    if (c.at > w.literalStart) {
+        LiteralRun literal{w.literalStart, c.at - w.literalStart};
+        FlushLiteral(w.patch, w.target, literal);
+    }
+    PutAction(w.patch, c.action, c.length);
+    if (c.action == kSourceCopy) {
+        PutNumber(w.patch, SignedStep(Distance(c.from, w.sourceNext)));
+        w.sourceNext = c.from + c.length;
+    } else if (c.action == kTargetCopy) {
+        PutNumber(w.patch, SignedStep(Distance(c.from, w.targetNext)));
+        w.targetNext = c.from + c.length;
+    }
+    w.at = c.at + c.length;
+    w.literalStart = w.at;
+}
+
+// The header and the actions of the form that copies; the sums go after.
+void PutDeltaBps(const PatchBytes& source, const PatchBytes& target, PatchBytes& patch) {
+    BpsWriter w{source, target, patch, MakeIndex(source.size()), MakeIndex(target.size())};
+    for (size_t at = 0; at + kBlock <= source.size(); at += w.sourceIndex.stride) {
+        Remember(w.sourceIndex, source, at);
+    }
+    PutBpsHeader(patch, source, target);
+    while (w.at < target.size()) {
+        RememberTargetBefore(w, w.at);
+        Copy c = BestCopy(w);
+        if (c.length == 0) {
+            w.at++;
+            continue;
+        }
+        PutCopy(w, c);
+    }
+    LiteralRun rest{w.literalStart, w.at - w.literalStart};
+    FlushLiteral(patch, target, rest);
+}
+
+}  // namespace
+
+IoResult MakeBps(const PatchBytes& source, const PatchBytes& target, PatchBytes& patch,
+                 size_t* linearBytes) {
+    IoResult r = TooLargeForBps(source, target);
+    if (!r.ok) return r;
+    PatchBytes linear, delta;
+    PutLinearBps(source, target, linear);
+    PutDeltaBps(source, target, delta);
+    if (linearBytes != nullptr) *linearBytes = linear.size() + kBpsFooter;
+    patch.swap(delta.size() < linear.size() ? delta : linear);
+    PutBpsFooter(patch, source, target);
     return {};
 }
 

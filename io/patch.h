@@ -25,11 +25,17 @@ constexpr size_t kMaxPatchedBytes = 64 * 1024 * 1024;
 IoResult MakeIps(const PatchBytes& source, const PatchBytes& target, PatchBytes& patch);
 IoResult ApplyIps(const PatchBytes& source, const PatchBytes& patch, PatchBytes& target);
 
+// BPS: runs of the target found anywhere in the source or in the target
+// before them become copies, so bytes that moved cost a few bytes, not
+// their length; the rest goes as literal bytes. Never larger than the linear
+// form, whose size it puts in linearBytes when given. The source's, the
+// target's and the patch's CRC32 are in its last 12 bytes, and apply
+// refuses a patch whose sums or sizes do not match.
+IoResult MakeBps(const PatchBytes& source, const PatchBytes& target, PatchBytes& patch,
+                 size_t* linearBytes = nullptr);
 // BPS as a linear patch: runs copied from the source at the same place,
 // repeated bytes as copies of the target, everything else as literal bytes.
-// The source's, the target's and the patch's CRC32 are in its last 12 bytes,
-// and apply refuses a patch whose sums or sizes do not match.
-IoResult MakeBps(const PatchBytes& source, const PatchBytes& target, PatchBytes& patch);
+IoResult MakeLinearBps(const PatchBytes& source, const PatchBytes& target, PatchBytes& patch);
 IoResult ApplyBps(const PatchBytes& source, const PatchBytes& patch, PatchBytes& target);
 
 enum class PatchFormat { kUnknown, kIps, kBps };

@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <random>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "cli_run.h"
 #include "support/rom_builder.h"
@@ -34,6 +37,44 @@ TEST_F(PatchCommands, PatchThenApplyGivesTheModifiedFileForBothFormats) {
         EXPECT_EQ(ReadBytes(dir / "out.bin"), modified.bytes) << name;
         EXPECT_EQ(ReadBytes(dir / "orig.bin"), original.bytes);
     }
+}
+
+TEST_F(PatchCommands, BpsSizeIsToldAgainstTheLinearForm) {
+    std::mt19937 rng(5);
+    std::vector<uint8_t> noise(200000), inserted(200000 + 40);
+    for (uint8_t& b : noise) b = uint8_t(rng());
+    std::copy(noise.begin(), noise.begin() + 5000, inserted.begin());
+    for (int i = 0; i < 40; i++) inserted[5000 + i] = uint8_t(i);
+    std::copy(noise.begin() + 5000, noise.end(), inserted.begin() + 5040);
+    ASSERT_TRUE(WriteBytes(dir / "noise.bin", noise));
+    ASSERT_TRUE(WriteBytes(dir / "inserted.bin", inserted));
+
+    CliRun made = RunCli({"patch", dir / "noise.bin", dir / "inserted.bin", dir / "p.bps"});
+    ASSERT_EQ(made.code, 0) << made.err;
+    const std::string patch = dir / "p.bps";
+    const size_t bytes = ReadBytes(patch).size();
+    EXPECT_LT(bytes, 200u);
+    std::istringstream lines(made.out);
+    std::string first, second, more;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    EXPECT_EQ(first, patch + ": BPS patch of " + std::to_string(bytes) + " bytes");
+    const std::string lead = patch + ": a linear patch would be ";
+    ASSERT_EQ(second.rfind(lead, 0), 0u) << made.out;
+    // The 195000 bytes behind the insertion go literally in the linear form.
+    EXPECT_GT(std::stoul(second.substr(lead.size())), 195000u) << second;
+    EXPECT_NE(second.find(" bytes; this one is under 0.1% of it"), std::string::npos) << second;
+    EXPECT_FALSE(std::getline(lines, more));
+    ASSERT_EQ(RunCli({"apply", dir / "noise.bin", patch, dir / "out.bin"}).code, 0);
+    EXPECT_EQ(ReadBytes(dir / "out.bin"), inserted);
+
+    CliRun same = RunCli({"patch", dir / "noise.bin", dir / "noise.bin", dir / "same.bps"});
+    ASSERT_EQ(same.code, 0) << same.err;
+    EXPECT_NE(same.out.find("same.bps: a linear patch would be "), std::string::npos) << same.out;
+    EXPECT_NE(same.out.find("this one is 100.0% of it"), std::string::npos) << same.out;
+    CliRun ips = RunCli({"patch", dir / "noise.bin", dir / "inserted.bin", dir / "p.ips"});
+    ASSERT_EQ(ips.code, 0) << ips.err;
+    EXPECT_EQ(ips.out.find("linear"), std::string::npos) << ips.out;
 }
 
 TEST_F(PatchCommands, ApplyTellsTheFormatByTheBytesNotTheName) {

@@ -230,6 +230,33 @@ TEST(BpsMake, HandChecked) {
     EXPECT_EQ(patch, Bps(source, target, body));
 }
 
+TEST(BpsMake, HandCheckedCopies) {
+    // The halves swapped: copies from the source forward by 16, then back
+    // by 32 from where the first one ended.
+    B source = Text("abcdefghijklmnopQRSTUVWXYZ012345");
+    B target = Text("QRSTUVWXYZ012345abcdefghijklmnop");
+    B patch;
+    ASSERT_TRUE(MakeBps(source, target, patch).ok);
+    B body = {0xA0,
+              0xA0,
+              0x80,  // sizes 32 and 32, no metadata
+              0x80 | (15 << 2 | 2),
+              0xA0,  // source copy of 16 from +16
+              0x80 | (15 << 2 | 2),
+              0xC1};  // source copy of 16 from -32
+    EXPECT_EQ(patch, Bps(source, target, body));
+
+    // New bytes written twice: the second time a copy of the target.
+    B none;
+    B twice = Text("abcdefghijklXYabcdefghijkl");
+    ASSERT_TRUE(MakeBps(none, twice, patch).ok);
+    B literal = Text("abcdefghijklXY");
+    body = Cat({{0x80, 0x9A, 0x80, 0x80 | (13 << 2 | 1)},
+                literal,
+                {0x80 | (11 << 2 | 3), 0x80}});  // target copy of 12 from 0
+    EXPECT_EQ(patch, Bps(none, twice, body));
+}
+
 TEST(BpsApply, HandBuiltActions) {
     B source = Text("0123456789");
     B target = Text("789012345601111");
@@ -371,6 +398,203 @@ TEST(PatchRoundTrip, SmallPatchForAFewChangedBytesOfALargeFile) {
     EXPECT_LT(bps.size(), 60u);
     ASSERT_TRUE(ApplyBps(source, bps, back).ok);
     EXPECT_TRUE(back == target);
+}
+
+B Noise(size_t n, uint32_t seed) {
+    std::mt19937 rng(seed);
+    B out(n);
+    for (uint8_t& b : out) b = uint8_t(rng());
+    return out;
+}
+
+B Slice(const B& b, size_t from, size_t to) {
+    return B(b.begin() + from, b.begin() + to);
+}
+
+// What a patch that copies whatever moved may cost: 10% over the bytes that
+// are new, and 1 KiB for the actions.
+size_t DeltaBudget(size_t newBytes) {
+    return newBytes + newBytes / 10 + 1024;
+}
+
+struct MovedCase {
+    const char* what;
+    B target;
+    size_t newBytes;
+};
+
+// Insertions, deletions and moved blocks of a file: each patch costs about
+// the bytes that are new, where a linear one costs nearly the whole file.
+std::vector<MovedCase> MovedCases(const B& s) {
+    const size_t n = s.size();
+    const B fresh = Noise(5000, 99);
+    const B inserted = Slice(fresh, 0, 77);
+    return {
+        {"77 bytes inserted", Cat({Slice(s, 0, n / 3), inserted, Slice(s, n / 3, n)}), 77},
+        {"inserted at the start", Cat({inserted, s}), 77},
+        {"appended", Cat({s, inserted}), 77},
+        {"500 bytes deleted", Cat({Slice(s, 0, n / 2), Slice(s, n / 2 + 500, n)}), 0},
+        {"the first byte deleted", Slice(s, 1, n), 0},
+        {"a block moved forward",
+         Cat({Slice(s, 0, 1000), Slice(s, 21000, n / 2), Slice(s, 1000, 21000),
+              Slice(s, n / 2, n)}),
+         0},
+        {"two blocks swapped, one byte changed in each",
+         [&] {
+             B t = Cat({Slice(s, n / 2, n), Slice(s, 0, n / 2)});
+             t[100] ^= 1;
+             t[n - 100] ^= 1;
+             return t;
+         }(),
+         2},
+        {"new bytes written twice", Cat({Slice(s, 0, n / 4), fresh, Slice(s, n / 4, n), fresh}),
+         fresh.size()},
+        {"new bytes, a deletion and a move",
+         Cat({Slice(s, 200000, n), Slice(fresh, 0, 3000), Slice(s, 0, 150000)}), 3000},
+        {"a reversed order of blocks",
+         [&] {
+             B t;
+             for (size_t at = n; at > 0; at -= std::min<size_t>(at, 7000)) {
+                 t.insert(t.end(), s.begin() + (at - std::min<size_t>(at, 7000)), s.begin() + at);
+             }
+             return t;
+         }(),
+         0},
+    };
+}
+
+TEST(BpsMake, WhatMovedCostsAboutWhatChanged) {
+    const B source = Noise(300000, 1);
+    for (const MovedCase& c : MovedCases(source)) {
+        B patch, linear, back;
+        size_t linearBytes = 0;
+        ASSERT_TRUE(MakeBps(source, c.target, patch, &linearBytes).ok) << c.what;
+        ASSERT_TRUE(MakeLinearBps(source, c.target, linear).ok);
+        EXPECT_EQ(linearBytes, linear.size()) << c.what;
+        EXPECT_LE(patch.size(), DeltaBudget(c.newBytes)) << c.what << ": " << patch.size();
+        IoResult r = ApplyBps(source, patch, back);
+        ASSERT_TRUE(r.ok) << c.what << ": " << r.reason;
+        EXPECT_TRUE(back == c.target) << c.what;
+    }
+}
+
+TEST(BpsMake, LinearFormOfAnInsertionCostsTheRestOfTheFile) {
+    const B source = Noise(300000, 1);
+    const B target = Cat({Slice(source, 0, 100000), Noise(77, 2), Slice(source, 100000, 300000)});
+    B linear, patch;
+    ASSERT_TRUE(MakeLinearBps(source, target, linear).ok);
+    ASSERT_TRUE(MakeBps(source, target, patch).ok);
+    EXPECT_GT(linear.size(), 200000u);
+    EXPECT_LT(patch.size(), 200u);
+}
+
+// Like a ROM image: runs of one value, tiles repeated, some noise; copies
+// of runs must not be taken from their ends, nor a patch grow past linear.
+B RomLike(size_t n, uint32_t seed) {
+    std::mt19937 rng(seed);
+    B out;
+    while (out.size() < n) {
+        size_t len = 16 + rng() % 2000;
+        switch (rng() % 4) {
+            case 0:
+                out.insert(out.end(), len, uint8_t(rng() % 2 ? 0 : 0xFF));
+                break;
+            case 1:
+                if (out.size() > 64) {
+                    size_t from = rng() % (out.size() - 32);
+                    for (size_t k = 0; k < 32; k++) out.push_back(out[from + k]);
+                }
+                break;
+            default:
+                for (size_t k = 0; k < len; k++) out.push_back(uint8_t(rng() % 16));
+                break;
+        }
+    }
+    out.resize(n);
+    return out;
+}
+
+TEST(BpsMake, RomLikeFilesMovedAndChanged) {
+    const B source = RomLike(300000, 3);
+    for (const MovedCase& c : MovedCases(source)) {
+        B patch, linear, back;
+        ASSERT_TRUE(MakeBps(source, c.target, patch).ok);
+        ASSERT_TRUE(MakeLinearBps(source, c.target, linear).ok);
+        EXPECT_LE(patch.size(), DeltaBudget(c.newBytes)) << c.what << ": " << patch.size();
+        EXPECT_LE(patch.size(), linear.size()) << c.what;
+        ASSERT_TRUE(ApplyBps(source, patch, back).ok) << c.what;
+        EXPECT_TRUE(back == c.target) << c.what;
+    }
+}
+
+TEST(BpsMake, FilesLargerThanTheIndexStillFindTheirMoves) {
+    // 12 MiB: only every few positions of each file are indexed.
+    const B source = Noise(12 * 1024 * 1024, 4);
+    const size_t n = source.size();
+    const B target = Cat({Slice(source, 0, 5000000), Noise(77, 5), Slice(source, 5000000, 9000000),
+                          Slice(source, 9000100, n), Slice(source, 777, 300777)});
+    B patch, back;
+    ASSERT_TRUE(MakeBps(source, target, patch).ok);
+    EXPECT_LE(patch.size(), DeltaBudget(77));
+    ASSERT_TRUE(ApplyBps(source, patch, back).ok);
+    EXPECT_TRUE(back == target);
+}
+
+// Edits that move bytes around, as well as those that change them.
+B Rearranged(const B& source, std::mt19937& rng) {
+    B t = source;
+    int edits = std::uniform_int_distribution<int>(1, 8)(rng);
+    for (int e = 0; e < edits; e++) {
+        size_t n = t.size();
+        size_t at = rng() % (n + 1);
+        size_t len = std::min<size_t>(1 + rng() % 2000, n - at);
+        switch (rng() % 5) {
+            case 0:
+                t.erase(t.begin() + at, t.begin() + at + len);
+                break;
+            case 1: {
+                B bytes = Noise(1 + rng() % 300, rng());
+                t.insert(t.begin() + at, bytes.begin(), bytes.end());
+                break;
+            }
+            case 2: {
+                B block = Slice(t, at, at + len);
+                t.erase(t.begin() + at, t.begin() + at + len);
+                size_t to = rng() % (t.size() + 1);
+                t.insert(t.begin() + to, block.begin(), block.end());
+                break;
+            }
+            case 3: {
+                B block = Slice(t, at, at + len);
+                size_t to = rng() % (t.size() + 1);
+                t.insert(t.begin() + to, block.begin(), block.end());
+                break;
+            }
+            default:
+                for (size_t i = at; i < at + len; i += 1 + rng() % 50) t[i] ^= uint8_t(1 + rng());
+                break;
+        }
+    }
+    return t;
+}
+
+TEST(PatchRoundTrip, RearrangedPairsComeBackByteForByte) {
+    std::mt19937 rng(20270104);
+    for (int trial = 0; trial < 300; trial++) {
+        size_t size = trial % 10 == 0 ? rng() % 20 : rng() % 20000;
+        B source = trial % 2 ? Noise(size, rng()) : RomLike(size, rng());
+        B target = Rearranged(source, rng);
+        B patch, linear, back;
+        size_t linearBytes = 0;
+        ASSERT_TRUE(MakeBps(source, target, patch, &linearBytes).ok);
+        EXPECT_LE(patch.size(), linearBytes) << "trial " << trial;
+        IoResult r = ApplyBps(source, patch, back);
+        ASSERT_TRUE(r.ok) << "trial " << trial << ": " << r.reason;
+        ASSERT_TRUE(back == target) << "trial " << trial;
+        ASSERT_TRUE(MakeLinearBps(source, target, linear).ok);
+        ASSERT_TRUE(ApplyBps(source, linear, back).ok);
+        ASSERT_TRUE(back == target) << "linear, trial " << trial;
+    }
 }
 
 }  // namespace
