@@ -52,11 +52,8 @@ IoResult ReadMasks(const uint8_t* data, size_t size, uint32_t headerSize, uint32
 IoResult ReadLayout(const uint8_t* data, size_t size, DibLayout& dib) {
     BmpInfoHeader header;
     IoResult read = ReadBmpInfoHeader(data, size, header);
+    if (read.ok) read = CheckBmpLayout(header, size);
     if (!read.ok) return read;
-    if (header.width == 0) {
-        return Refuse("the picture is " + std::to_string(static_cast<int32_t>(GetLE32(data + 4))) +
-                      " x " + std::to_string(static_cast<int32_t>(GetLE32(data + 8))) + " pixels");
-    }
     dib.width = header.width;
     dib.height = header.rows;
     dib.topDown = header.topDown;

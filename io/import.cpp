@@ -64,7 +64,7 @@ IoResult ReadBmpInfo(FILE* f, BmpInfo& info) {
     size_t got = r.ok ? ReadAt(f, 0, h, sizeof h, r) : 0;
     if (!r.ok) return FailedWhile(kFileNotRead, r);
     if (got < 2 || h[0] != 'B' || h[1] != 'M') return Refuse<IoResult>("the file is not a bitmap");
-    if (got < kBmpFileHeaderSize + kBmpInfoHeaderSize) {
+    if (got < kBmpFileHeaderSize + kBmpInfoFieldsToBits) {
         return Refuse<IoResult>("the file is too short to be a bitmap");
     }
     uint32_t bits = GetLE16(h + 28);

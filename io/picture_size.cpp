@@ -49,7 +49,7 @@ IoResult PictureFileSize(const char* path, int64_t& width, int64_t& height) {
         return PngSize(head, got, width, height);
     }
     if (got < 2 || head[0] != 'B' || head[1] != 'M') return IoResult{};
-    if (got < kBmpFileHeaderSize + kBmpInfoHeaderSize) {
+    if (got < kBmpFileHeaderSize + kBmpInfoFieldsToBits) {
         return Refuse("the file is too short to be a bitmap");
     }
     BmpInfoHeader header;

@@ -129,18 +129,7 @@ TEST_F(BitmapImport, RefusalsDrawNothingAndKeepThePalette) {
     notBm[1] = 'A';
     Bytes hugeOffset = good;
     PutLE32(hugeOffset, 10, 0xFFFFFF00u);
-    // The information header read as the clipboard's pictures are: every
-    // field the rows depend on must hold what a plain 24-bit bitmap has.
-    Bytes twoPlanes = good;
-    twoPlanes[26] = 2;
-    Bytes compressed = good;
-    compressed[30] = 1;
-    Bytes coreHeader = good;
-    PutLE32(coreHeader, 14, 12);
     const FileCase cases[] = {
-        {"two planes", twoPlanes, 0, 0, kBitmapWholePicture, 0},
-        {"compressed rows", compressed, 0, 0, kBitmapWholePicture, 0},
-        {"a 12-byte information header", coreHeader, 0, 0, kBitmapWholePicture, 0},
         {"file shorter than its header", shortFile, 0, 0, kBitmapWholePicture, 0},
         {"data offset past the end", hugeOffset, 0, 0, kBitmapWholePicture, 0},
         {"8 bits per pixel", eightBit, 0, 0, kBitmapWholePicture, 0},

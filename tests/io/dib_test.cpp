@@ -223,6 +223,7 @@ const DamagedCase kDamagedCases[] = {
     {"zero_height", With32(kGood24, 8, 0), "3 x 0 pixels"},
     {"huge", With32(With32(kGood24, 4, 5000), 8, 5000), "at most"},
     {"bits_2", With16(kGood24, 14, 2), "2 bits per pixel"},
+    {"two_planes", With16(kGood24, 12, 2), "2 planes instead of 1"},
     {"rle8", With32(kGood8, 16, 1), "compressed"},
     {"masks_on_24_bits", With32(kGood24, 16, 3), "compressed"},
     {"rows_cut", Cut(kGood24, 1), "rows are cut off"},
