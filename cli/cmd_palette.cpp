@@ -37,14 +37,14 @@ int ImportPalette(CommandRom& rom, int32_t group, const std::string& file, CliIo
     }
     RomFileState state;
     WatchRomFile(state, rom.path());
-    IoResult r = BackUpBeforeWriting(state);
-    if (!r.ok) return FailOn(io, rom.path(), r.reason);
+    const RomBackup backup = BackUpBeforeWriting(state);
+    if (!backup.ok) return FailOn(io, rom.path(), backup.reason);
     palettes[group] = pal;
-    r = WritePalette(palettes[group]);
+    const IoResult r = WritePalette(palettes[group]);
     if (!r.ok) return FailOn(io, rom.path(), "the palette could not be written: " + r.reason);
     io.out << rom.path() << ": slots 1..15 of the palette of group " << group << " at "
            << HexText(pal.offset, 6) << SharedBy(group) << " written from " << file << "\n"
-           << "backup of the ROM as it was: " << BackupPath(rom.path()) << "\n";
+           << "backup of the ROM as it was: " << backup.path << "\n";
     return kExitOk;
 }
 

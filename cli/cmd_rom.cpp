@@ -3,6 +3,7 @@
 
 #include "cli/command.h"
 #include "cli/rom_access.h"
+#include "edit/rom_guard.h"
 #include "rom/fix_checksum.h"
 #include "rom/misc_funcs.h"
 #include "rom/quillox_art.h"
@@ -137,14 +138,22 @@ int RunChecksum(const Args& args, CliIo& io) {
     PrintSums(sums, io.out);
     if (sums.Matches()) return kExitOk;
     if (!args.Has("fix")) return kExitProblems;
+    RomFileState state;
+    WatchRomFile(state, rom.path());
+    const RomBackup backup = BackUpBeforeWriting(state);
+    if (!backup.ok) return FailOn(io, rom.path(), backup.reason);
     repairFailed = false;
     CheckRomSum(AnswerYes, NoteFailure);
     SumReport after = ReadSums();
     if (repairFailed || !after.Matches()) {
-        return FailOn(io, rom.path(), "the checksum and end address could not be repaired");
+        return FailOn(io, rom.path(),
+                      "the checksum and end address could not be repaired; the ROM as it was is "
+                      "in " +
+                          backup.path);
     }
     io.out << "repaired: checksum " << HexText(after.stored, 4) << ", end address "
-           << HexText(after.end, 6) << "\n";
+           << HexText(after.end, 6) << "\n"
+           << "backup of the ROM as it was: " << backup.path << "\n";
     return kExitOk;
 }
 
