@@ -47,9 +47,9 @@ void InvalidateFrameAndColors(HWND hDlg) {
 
 void ImportBitmapCmd(HWND hDlg) {
     BeginEdit();
-    const INT_PTR result = DialogBoxParamA(
-        GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_BITMAP_IMPORT), hDlg, BI_DLG_Func, 0);
-    EndEdit(hDlg, result == kBitmapPaletteWritten);
+    DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_BITMAP_IMPORT), hDlg,
+                    BI_DLG_Func, 0);
+    EndEdit(hDlg);
     InvalidateFrameAndColors(hDlg);
 }
 
@@ -97,8 +97,8 @@ void ImportPaletteCmd(HWND hDlg) {
     }
     const bool toRom = MessageBoxA(hDlg, "Write palette to actual ROM?", "Question",
                                    MB_YESNO | MB_ICONQUESTION) == IDYES;
-    if (toRom) SavePalette(hDlg, palettes[pl1Sel]);
-    EndEdit(hDlg, toRom);
+    if (toRom) SavePalette(hDlg);
+    EndEdit(hDlg);
 }
 
 // A file shorter than the tiles asked for is refused as a whole: the tiles
