@@ -80,7 +80,7 @@ const Command kPaletteCommand = {
     "extension, as in the editor: .pal (JASC), .gpl (GIMP), .act (Adobe colour\n"
     "table), .bin (16-bit ROM colours as the ROM stores them). Groups 16 to 79\n"
     "share one palette, so an import changes all of them. Before the import\n"
-    "writes, the ROM is copied to ROM.bak.\n\n"
+    "writes, the ROM is backed up as 'import' does it.\n\n"
     "  --group N   the group (0..79)\n\n"
     "Exit status: 0 written, 2 bad usage, a file that cannot be read or\n"
     "written, or a ROM that cannot be opened or written.\n",

@@ -196,7 +196,8 @@ const Command kChecksumCommand = {
     "compare (and repair) the header's checksum and end address",
     "Compares the header's checksum (0x18E) and end address (0x1A4) with the\n"
     "ones computed from the file, as the editor's exit check does.\n\n"
-    "  --fix   write the computed checksum and end address into the header\n\n"
+    "  --fix   write the computed checksum and end address into the header,\n"
+    "          after backing the ROM up as 'import' does\n\n"
     "Exit status: 0 both match (or were repaired), 1 they differ and --fix was\n"
     "not given, 2 the ROM cannot be opened, is too short or cannot be repaired.\n",
     {{"fix", false}},
