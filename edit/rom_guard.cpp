@@ -185,26 +185,36 @@ fs::path FolderOf(const std::string& romPath) {
 void PruneRestorePoints(const std::string& romPath, const std::string& made) {
     const std::string romName = fs::u8path(romPath).filename().u8string();
     const fs::path madePath = fs::u8path(made);
-    std::vector<DatedCopy> older;
+    std::vector<DatedCopy> others;
     std::error_code ec;
     for (fs::directory_iterator it(FolderOf(romPath), ec), end; !ec && it != end;
          it.increment(ec)) {
         DatedCopy copy;
         if (!ReadsAsDated(it->path().filename().u8string(), romName, copy)) continue;
         if (it->path().filename() == madePath.filename()) continue;
-        if (!it->is_regular_file(ec)) continue;
+        std::error_code kind;
+        if (!it->is_regular_file(kind)) continue;
         copy.path = it->path();
-        older.push_back(copy);
+        others.push_back(copy);
     }
-    std::sort(older.begin(), older.end(), [](const DatedCopy& a, const DatedCopy& b) {
+    std::sort(others.begin(), others.end(), [](const DatedCopy& a, const DatedCopy& b) {
         return a.stamp != b.stamp ? a.stamp > b.stamp : a.sequence > b.sequence;
     });
-    for (size_t i = kKeptRestorePoints - 1; i < older.size(); i++) fs::remove(older[i].path, ec);
+    for (size_t i = kKeptRestorePoints - 1; i < others.size(); i++) {
+        std::error_code ignored;
+        fs::remove(others[i].path, ignored);
+    }
+}
+
+// A name is free only when the file system says nothing has it; a name it
+// cannot tell about counts as taken, so no copy ever replaces a file.
+fs::file_type KindAt(const std::string& path) {
+    std::error_code ec;
+    return fs::symlink_status(fs::u8path(path), ec).type();
 }
 
 bool Taken(const std::string& path) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(fs::u8path(path), ec));
+    return KindAt(path) != fs::file_type::not_found;
 }
 
 }  // namespace
@@ -289,9 +299,12 @@ std::string DatedBackupPath(const std::string& romPath, std::time_t when, int se
     return path + ".bak";
 }
 
+// A folder of the first backup's name holds no backup: the copy is tried
+// there and fails, which the user is told.
 std::string NextBackupPath(const std::string& romPath, std::time_t when) {
-    std::error_code ec;
-    if (!fs::is_regular_file(fs::u8path(BackupPath(romPath)), ec)) return BackupPath(romPath);
+    const fs::file_type first = KindAt(BackupPath(romPath));
+    if (first == fs::file_type::not_found || first == fs::file_type::directory)
+        return BackupPath(romPath);
     for (int sequence = 1;; sequence++) {
         const std::string dated = DatedBackupPath(romPath, when, sequence);
         if (!Taken(dated)) return dated;
