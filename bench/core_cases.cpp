@@ -1,6 +1,7 @@
 // The editor's costs that do not need a window: opening, selecting, the
 // paint pipeline's pixel work, zoom, shift, undo, saving, the exit check, the
-// range check of a typed position and the imports and exports.
+// check of the ROM file before a write, the range check of a typed position
+// and the imports and exports.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "bench/bench_support.h"
 #include "edit/history.h"
 #include "edit/placement.h"
+#include "edit/rom_guard.h"
 #include "edit/rom_map.h"
 #include "gfx/art-buf.h"
 #include "io/export.h"
@@ -216,6 +218,26 @@ void BM_ExitCheck(benchmark::State& state) {
                 asked ? "fread of the whole ROM (header stale)" : "fread of the whole ROM");
 }
 BENCHMARK(BM_ExitCheck)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The check of the ROM file before a write when its modification time
+// cannot vouch for it (as after the editor's own write): the whole file read
+// and summed. The same reading and summing follows each write of its own.
+void BM_FileCheck(benchmark::State& state) {
+    const std::string& path = ReadCopy();
+    UseRom(path);
+    RomFileState file;
+    WatchRomFile(file, path);
+    file.timeSettled = false;
+    double base = FreadBaseline(0, RomBytes());
+    CaseTime t;
+    for (auto _ : state) {
+        std::string change;
+        EndIteration(state, t, SecondsOf([&] { change = RomFileChange(file); }));
+        if (!change.empty()) state.SkipWithError(change.c_str());
+    }
+    ReportRatio(state, t, base, "fread of the whole ROM");
+}
+BENCHMARK(BM_FileCheck)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // What the editor knows lies where in the ROM, built on open and again
 // after every save (tables, palettes, every listed frame measured in the

@@ -25,6 +25,7 @@ CASES = [
     ("BM_Undo", "one undo or redo of a step over all of fbuf", ("ms", 1.0), ("ms", 5.0)),
     ("BM_SaveAtEnd", "capture, WriteArt at the end, WritePointer", ("ms", 1.0), ("ms", 5.0)),
     ("BM_ExitCheck", "CheckRomSum: checksum and header reads", ("ratio", 2.0), ("ratio", 2.0)),
+    ("BM_FileCheck", "RomFileChange: the whole file read and summed", ("ratio", 4.0), ("ms", 5.0)),
     ("BM_RangeCheck", "BuildRomMap (on open and after a save) + CheckPlacement", ("ratio", 10.0), ("ms", 20.0)),
     ("BM_PngExport", "BufToPng of fbuf: the frame at 1:1, 4-bit indexed", ("ms", 2.0), ("ms", 10.0)),
     ("BM_PngImport", "PngToBuf of that PNG, each pixel its own slot", ("ms", 1.0), ("ms", 5.0)),

@@ -177,9 +177,10 @@ const Command kImportCommand = {
     "another frame, would spill over the bytes behind its own place, would grow\n"
     "the file by more than 1 MiB, when the manifest's frame has moved since the\n"
     "export, or when ROM does not look like a 32X ROM image (shorter than its\n"
-    "header, no \"SEGA\" at 0x100). Before the first write the ROM is copied to\n"
-    "ROM.bak. The header's checksum is left as it is; 'checksum ROM --fix'\n"
-    "repairs it.\n\n"
+    "header, no \"SEGA\" at 0x100). Before the first write the ROM is backed up:\n"
+    "to ROM.bak the first time ever (never replaced), later to\n"
+    "ROM.YYYY-MM-DD-HHMMSS.bak, the newest ten of those kept. The header's\n"
+    "checksum is left as it is; 'checksum ROM --fix' repairs it.\n\n"
     "Exit status: 0 stored (or nothing changed), 2 bad usage, a picture or ROM\n"
     "that cannot be read, a check that says no, or a write that failed.\n",
     {{"group", true}, {"frame", true}, {"at", true}, {"palette", false}, {"force", false}},

@@ -37,14 +37,14 @@ int ImportPalette(CommandRom& rom, int32_t group, const std::string& file, CliIo
     }
     RomFileState state;
     WatchRomFile(state, rom.path());
-    IoResult r = BackUpBeforeWriting(state);
-    if (!r.ok) return FailOn(io, rom.path(), r.reason);
+    const RomBackup backup = BackUpBeforeWriting(state);
+    if (!backup.ok) return FailOn(io, rom.path(), backup.reason);
     palettes[group] = pal;
-    r = WritePalette(palettes[group]);
+    const IoResult r = WritePalette(palettes[group]);
     if (!r.ok) return FailOn(io, rom.path(), "the palette could not be written: " + r.reason);
     io.out << rom.path() << ": slots 1..15 of the palette of group " << group << " at "
            << HexText(pal.offset, 6) << SharedBy(group) << " written from " << file << "\n"
-           << "backup of the ROM as it was: " << BackupPath(rom.path()) << "\n";
+           << "backup of the ROM as it was: " << backup.path << "\n";
     return kExitOk;
 }
 
@@ -80,7 +80,7 @@ const Command kPaletteCommand = {
     "extension, as in the editor: .pal (JASC), .gpl (GIMP), .act (Adobe colour\n"
     "table), .bin (16-bit ROM colours as the ROM stores them). Groups 16 to 79\n"
     "share one palette, so an import changes all of them. Before the import\n"
-    "writes, the ROM is copied to ROM.bak.\n\n"
+    "writes, the ROM is backed up as 'import' does it.\n\n"
     "  --group N   the group (0..79)\n\n"
     "Exit status: 0 written, 2 bad usage, a file that cannot be read or\n"
     "written, or a ROM that cannot be opened or written.\n",

@@ -3,6 +3,7 @@
 
 #include "cli/command.h"
 #include "cli/rom_access.h"
+#include "edit/rom_guard.h"
 #include "rom/fix_checksum.h"
 #include "rom/misc_funcs.h"
 #include "rom/quillox_art.h"
@@ -139,14 +140,22 @@ int RunChecksum(const Args& args, CliIo& io) {
     PrintSums(sums, io.out);
     if (sums.Matches()) return kExitOk;
     if (!args.Has("fix")) return kExitProblems;
+    RomFileState state;
+    WatchRomFile(state, rom.path());
+    const RomBackup backup = BackUpBeforeWriting(state);
+    if (!backup.ok) return FailOn(io, rom.path(), backup.reason);
     repairFailed = false;
     CheckRomSum(AnswerYes, NoteFailure);
     SumReport after = ReadSums();
     if (repairFailed || !after.Matches()) {
-        return FailOn(io, rom.path(), "the checksum and end address could not be repaired");
+        return FailOn(io, rom.path(),
+                      "the checksum and end address could not be repaired; the ROM as it was is "
+                      "in " +
+                          backup.path);
     }
     io.out << "repaired: checksum " << HexText(after.stored, 4) << ", end address "
-           << HexText(after.end, 6) << "\n";
+           << HexText(after.end, 6) << "\n"
+           << "backup of the ROM as it was: " << backup.path << "\n";
     return kExitOk;
 }
 
@@ -189,7 +198,8 @@ const Command kChecksumCommand = {
     "compare (and repair) the header's checksum and end address",
     "Compares the header's checksum (0x18E) and end address (0x1A4) with the\n"
     "ones computed from the file, as the editor's exit check does.\n\n"
-    "  --fix   write the computed checksum and end address into the header\n\n"
+    "  --fix   write the computed checksum and end address into the header,\n"
+    "          after backing the ROM up as 'import' does\n\n"
     "Exit status: 0 both match (or were repaired), 1 they differ and --fix was\n"
     "not given, 2 the ROM cannot be opened, is too short or cannot be repaired.\n",
     {{"fix", false}},

@@ -242,9 +242,9 @@ ImportOutcome ImportArt(const std::string& romPath, const std::vector<ArtImport>
     }
     if (imports.empty()) return outcome;
 
-    IoResult backup = BackUpBeforeWriting(file);
+    const RomBackup backup = BackUpBeforeWriting(file);
     if (!backup.ok) return Refuse<ImportOutcome>(backup.reason);
-    outcome.backup = BackupPath(romPath);
+    outcome.backup = backup.path;
     for (size_t i = 0; i < imports.size(); i++) {
         std::string line;
         IoResult r = StorePicture(imports[i], options, plans[i], *a, line);

@@ -130,7 +130,6 @@ HistoryChange Take(std::vector<HistoryStep>& from, std::vector<HistoryStep>& to,
     change.done = true;
     change.pixels = step.columns > 0;
     change.palette = step.slots != 0;
-    change.paletteInRom = step.paletteInRom;
     to.push_back(std::move(step));
     return change;
 }
@@ -147,7 +146,7 @@ void BeginStep(History& h, const FrameBuffer& buf, int mag, const palette& pal) 
     std::copy(pal.colors, pal.colors + 16, h.openColors);
 }
 
-bool EndStep(History& h, const FrameBuffer& buf, int mag, const palette& pal, bool paletteInRom) {
+bool EndStep(History& h, const FrameBuffer& buf, int mag, const palette& pal) {
     if (!h.open) return false;
     h.open = false;
     // The picture cannot be compared art pixel by art pixel across a zoom.
@@ -160,7 +159,6 @@ bool EndStep(History& h, const FrameBuffer& buf, int mag, const palette& pal, bo
         step.colors[slot] = h.openColors[slot];
     }
     if (!pixels && step.slots == 0) return false;
-    step.paletteInRom = paletteInRom && step.slots != 0;
     Keep(h, std::move(step));
     return true;
 }

@@ -27,9 +27,6 @@ struct HistoryStep {
     std::vector<uint32_t> pixels;  // colour words, row by row
     uint16_t slots = 0;            // bit i: colors[i] is held
     int16_t colors[16] = {};
-    // The change was written to the ROM's palette, so undoing or redoing it
-    // writes the palette again.
-    bool paletteInRom = false;
 };
 
 struct History {
@@ -50,7 +47,6 @@ struct HistoryChange {
     bool done = false;  // there was a step to take
     bool pixels = false;
     bool palette = false;
-    bool paletteInRom = false;
 };
 
 // Remembers the picture (buf at magnification mag) and palette slots 0..15
@@ -60,8 +56,7 @@ void BeginStep(History& h, const FrameBuffer& buf, int mag, const palette& pal);
 // the undo list and the redo list is emptied. A change that touched nothing
 // (or none open) records nothing; the answer tells whether a step was added.
 // Past the budget the oldest steps go first.
-bool EndStep(History& h, const FrameBuffer& buf, int mag, const palette& pal,
-             bool paletteInRom = false);
+bool EndStep(History& h, const FrameBuffer& buf, int mag, const palette& pal);
 // Ends an open step without keeping it.
 void CancelStep(History& h);
 

@@ -31,6 +31,22 @@ std::string OverwriteQuestion(int64_t offset, const std::vector<RomPart>& hits) 
            ". Save it there anyway?";
 }
 
+std::string RepointQuestion(const RomMap& map, int64_t offset, int64_t fileLength) {
+    // A negative entry reads as the frame list shows it, in 32 bits.
+    const int64_t shown = offset < 0 ? offset & 0xFFFFFFFF : offset;
+    const std::string lead = "Pointing the frame at " + OffsetText(shown) + " points ";
+    const std::string ask = ". Point it there anyway?";
+    if (offset < 0) return lead + "before the start of the ROM" + ask;
+    if (offset >= fileLength) {
+        return lead + "past the end of the ROM, which is " + std::to_string(fileLength) +
+               " bytes long" + ask;
+    }
+    for (const RomPart& part : PartsHit(map, offset, 1, {-1, -1})) {
+        if (part.kind != RomPartKind::Frame) return lead + "into " + DescribePart(part) + ask;
+    }
+    return std::string();
+}
+
 std::string GrowthQuestion(int64_t offset, const Placement& placement) {
     return "Saving the art at " + OffsetText(offset) + " grows the ROM from " +
            std::to_string(placement.fromLength) + " to " + std::to_string(placement.toLength) +

@@ -31,6 +31,13 @@ bool GrowsTooMuch(const Placement& placement);
 std::string OverwriteQuestion(int64_t offset, const std::vector<RomPart>& hits);
 // "Saving the art at X grows the ROM from N to M bytes. Save it there anyway?"
 std::string GrowthQuestion(int64_t offset, const Placement& placement);
+// Before a table entry is pointed at offset in a file of fileLength bytes:
+// "Pointing the frame at X points past the end of the ROM, which is N bytes
+// long. Point it there anyway?" (or "before the start of the ROM"), or
+// "... points into <the header, a pointer table or a palette>. Point it
+// there anyway?"; empty when the offset lies in the file and in none of
+// them.
+std::string RepointQuestion(const RomMap& map, int64_t offset, int64_t fileLength);
 // An offset as the frame list shows it: upper-case hexadecimal, at least
 // six digits.
 std::string OffsetText(int64_t offset);

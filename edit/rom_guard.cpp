@@ -1,7 +1,9 @@
 #include "edit/rom_guard.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -54,11 +56,173 @@ std::string Bytes(int64_t n) {
     return std::to_string(n) + " bytes";
 }
 
+// A 64-bit checksum over 32-byte stripes in four lanes, in the manner of
+// xxHash64: fast enough to sum a 4 MiB ROM in about a millisecond, and
+// every byte and its place count.
+constexpr uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
+constexpr uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
+constexpr uint64_t kPrime3 = 0x165667B19E3779F9ull;
+constexpr uint64_t kPrime4 = 0x85EBCA77C2B2AE63ull;
+constexpr uint64_t kPrime5 = 0x27D4EB2F165667C5ull;
+constexpr size_t kStripe = 32;
+
+uint64_t Rotl(uint64_t v, int by) {
+    return (v << by) | (v >> (64 - by));
+}
+
+uint64_t Round(uint64_t lane, uint64_t word) {
+    return Rotl(lane + word * kPrime2, 31) * kPrime1;
+}
+
+uint64_t Word(const unsigned char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+struct Checksum {
+    uint64_t lanes[4] = {kPrime1 + kPrime2, kPrime2, 0, 0 - kPrime1};
+    uint64_t length = 0;
+};
+
+// Whole stripes only; the rest is for Finish.
+size_t AddStripes(Checksum& sum, const unsigned char* p, size_t n) {
+    const size_t whole = n - n % kStripe;
+    for (size_t at = 0; at < whole; at += kStripe) {
+        for (int lane = 0; lane < 4; lane++) {
+            sum.lanes[lane] = Round(sum.lanes[lane], Word(p + at + 8 * lane));
+        }
+    }
+    sum.length += whole;
+    return whole;
+}
+
+uint64_t Finish(const Checksum& sum, const unsigned char* rest, size_t n) {
+    uint64_t h = Rotl(sum.lanes[0], 1) + Rotl(sum.lanes[1], 7) + Rotl(sum.lanes[2], 12) +
+                 Rotl(sum.lanes[3], 18);
+    h += sum.length + n;
+    size_t at = 0;
+    for (; at + 8 <= n; at += 8) h = Rotl(h ^ Round(0, Word(rest + at)), 27) * kPrime1 + kPrime4;
+    for (; at < n; at++) h = Rotl(h ^ (rest[at] * kPrime5), 11) * kPrime1;
+    h ^= h >> 33;
+    h *= kPrime2;
+    h ^= h >> 29;
+    h *= kPrime3;
+    return h ^ (h >> 32);
+}
+
+// A time further back than this is past every file system's resolution
+// (FAT keeps two seconds, Windows' C runtime whole seconds).
+constexpr auto kTimeResolution = std::chrono::seconds(2);
+
+void TakeContent(RomFileState& state) {
+    std::error_code ec;
+    state.modified = fs::last_write_time(fs::u8path(state.path), ec);
+    state.timeSettled = !ec && fs::file_time_type::clock::now() - state.modified > kTimeResolution;
+    state.contentProblem.clear();
+    state.contentRead = ContentChecksum(state.path, state.content, state.contentProblem);
+}
+
+// Whether the file is the one read or written last by its content; the
+// modification time spares reading it when it vouches.
+std::string ContentChange(const RomFileState& state) {
+    std::error_code ec;
+    const fs::file_time_type modified = fs::last_write_time(fs::u8path(state.path), ec);
+    if (!ec && state.timeSettled && modified == state.modified) return std::string();
+    if (!state.contentRead) {
+        return "It could not be read whole when the editor last read or wrote it (" +
+               state.contentProblem + "), so a change cannot be ruled out.";
+    }
+    uint64_t now = 0;
+    std::string why;
+    if (!ContentChecksum(state.path, now, why))
+        return "The file can no longer be read whole: " + why + ".";
+    if (now != state.content)
+        return "Its content has changed since the editor last read or wrote it.";
+    return std::string();
+}
+
+// Restore points: the dated copies of a ROM beside it, and their order.
+constexpr char kStamp[] = "0000-00-00-000000";
+constexpr size_t kStampLength = sizeof kStamp - 1;
+
+struct DatedCopy {
+    std::string stamp;
+    long sequence;
+    fs::path path;
+};
+
+bool ReadsAsDated(const std::string& name, const std::string& romName, DatedCopy& copy) {
+    const std::string prefix = romName + ".";
+    const std::string suffix = ".bak";
+    if (name.size() < prefix.size() + kStampLength + suffix.size()) return false;
+    if (name.compare(0, prefix.size(), prefix) != 0) return false;
+    if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+    const std::string stamp = name.substr(prefix.size(), kStampLength);
+    for (size_t i = 0; i < kStampLength; i++) {
+        const bool digit = std::isdigit(static_cast<unsigned char>(stamp[i])) != 0;
+        if (kStamp[i] == '-' ? stamp[i] != '-' : !digit) return false;
+    }
+    const size_t restAt = prefix.size() + kStampLength;
+    const std::string rest = name.substr(restAt, name.size() - suffix.size() - restAt);
+    copy.stamp = stamp;
+    copy.sequence = 1;
+    if (rest.empty()) return true;
+    if (rest.size() < 2 || rest.size() > 10 || rest[0] != '-' || rest[1] == '0') return false;
+    for (size_t i = 1; i < rest.size(); i++) {
+        if (!std::isdigit(static_cast<unsigned char>(rest[i]))) return false;
+    }
+    copy.sequence = std::stol(rest.substr(1));
+    return copy.sequence > 1;
+}
+
+fs::path FolderOf(const std::string& romPath) {
+    const fs::path folder = fs::u8path(romPath).parent_path();
+    return folder.empty() ? fs::path(".") : folder;
+}
+
+// Failures are left alone: a copy that stays does no harm.
+void PruneRestorePoints(const std::string& romPath, const std::string& made) {
+    const std::string romName = fs::u8path(romPath).filename().u8string();
+    const fs::path madePath = fs::u8path(made);
+    std::vector<DatedCopy> others;
+    std::error_code ec;
+    for (fs::directory_iterator it(FolderOf(romPath), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        DatedCopy copy;
+        if (!ReadsAsDated(it->path().filename().u8string(), romName, copy)) continue;
+        if (it->path().filename() == madePath.filename()) continue;
+        std::error_code kind;
+        if (!it->is_regular_file(kind)) continue;
+        copy.path = it->path();
+        others.push_back(copy);
+    }
+    std::sort(others.begin(), others.end(), [](const DatedCopy& a, const DatedCopy& b) {
+        return a.stamp != b.stamp ? a.stamp > b.stamp : a.sequence > b.sequence;
+    });
+    for (size_t i = kKeptRestorePoints - 1; i < others.size(); i++) {
+        std::error_code ignored;
+        fs::remove(others[i].path, ignored);
+    }
+}
+
+// A name is free only when the file system says nothing has it; a name it
+// cannot tell about counts as taken, so no copy ever replaces a file.
+fs::file_type KindAt(const std::string& path) {
+    std::error_code ec;
+    return fs::symlink_status(fs::u8path(path), ec).type();
+}
+
+bool Taken(const std::string& path) {
+    return KindAt(path) != fs::file_type::not_found;
+}
+
 }  // namespace
 
 void WatchRomFile(RomFileState& state, const std::string& path) {
     state.path = path;
     state.length = lof();
+    TakeContent(state);
     state.backupSettled = false;
 }
 
@@ -85,21 +249,78 @@ std::string RomFileChange(const RomFileState& state) {
         return "It grew from " + Bytes(state.length) + " to " + Bytes(open.length) +
                " since the editor last read or wrote it.";
     }
-    return std::string();
+    return ContentChange(state);
 }
 
 void NoteRomWritten(RomFileState& state) {
     state.length = lof();
+    TakeContent(state);
+}
+
+bool ContentChecksum(const std::string& path, uint64_t& sum, std::string& why) {
+    errno = 0;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) {
+        why = ErrnoText(CallError(), "it could not be opened");
+        return false;
+    }
+    Checksum running;
+    std::vector<unsigned char> piece(kCopyPiece);
+    size_t held = 0;
+    for (;;) {
+        errno = 0;
+        const size_t got = std::fread(piece.data() + held, 1, piece.size() - held, f);
+        held += got;
+        if (held < piece.size()) break;
+        held -= AddStripes(running, piece.data(), held);
+    }
+    const bool failed = std::ferror(f) != 0;
+    const int err = CallError();
+    std::fclose(f);
+    if (failed) {
+        why = ErrnoText(err, "a read failed");
+        return false;
+    }
+    const size_t whole = AddStripes(running, piece.data(), held);
+    sum = Finish(running, piece.data() + whole, held - whole);
+    return true;
 }
 
 std::string BackupPath(const std::string& romPath) {
     return romPath + ".bak";
 }
 
-IoResult WriteRomBackup(const RomFileState& state) {
+std::string DatedBackupPath(const std::string& romPath, std::time_t when, int sequence) {
+    char stamp[32] = "";
+    if (const std::tm* local = std::localtime(&when))
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", local);
+    std::string path = romPath + "." + stamp;
+    if (sequence > 1) path += "-" + std::to_string(sequence);
+    return path + ".bak";
+}
+
+// A folder of the first backup's name holds no backup: the copy is tried
+// there and fails, which the user is told.
+std::string NextBackupPath(const std::string& romPath, std::time_t when) {
+    const fs::file_type first = KindAt(BackupPath(romPath));
+    if (first == fs::file_type::not_found || first == fs::file_type::directory)
+        return BackupPath(romPath);
+    for (int sequence = 1;; sequence++) {
+        const std::string dated = DatedBackupPath(romPath, when, sequence);
+        if (!Taken(dated)) return dated;
+    }
+}
+
+RomBackup WriteRomBackup(const RomFileState& state, std::time_t when) {
+    RomBackup backup;
+    backup.path = NextBackupPath(state.path, when);
+    const auto failed = [&backup](const IoResult& cause) {
+        static_cast<IoResult&>(backup) = cause;
+        return backup;
+    };
     FileDraft draft;
-    IoResult result = BeginDraft(draft, BackupPath(state.path));
-    if (!result.ok) return result;
+    IoResult result = BeginDraft(draft, backup.path);
+    if (!result.ok) return failed(result);
     std::vector<unsigned char> piece(kCopyPiece);
     bool read = RomSeek(0);
     for (int64_t left = state.length; read && left > 0;) {
@@ -109,25 +330,30 @@ IoResult WriteRomBackup(const RomFileState& state) {
         if (got != want) {
             const IoResult fetched = CallFailed(CallError(), "it ended early");
             AbandonDraft(draft);
-            return FailedWhile("the ROM could not be read: ", fetched);
+            return failed(FailedWhile("the ROM could not be read: ", fetched));
         }
         DraftWrite(draft, piece.data(), static_cast<size_t>(got));
         left -= got;
     }
     if (!read) {
         AbandonDraft(draft);
-        return Refuse("the ROM could not be read");
+        return failed(Refuse("the ROM could not be read"));
     }
-    return CommitDraft(draft);
+    result = CommitDraft(draft);
+    if (!result.ok) return failed(result);
+    if (backup.path != BackupPath(state.path)) PruneRestorePoints(state.path, backup.path);
+    return backup;
 }
 
-IoResult BackUpBeforeWriting(const RomFileState& state) {
+RomBackup BackUpBeforeWriting(const RomFileState& state, std::time_t when) {
     const std::string change = RomFileChange(state);
-    if (!change.empty()) return Refuse(change + " Nothing was written.");
-    IoResult backup = WriteRomBackup(state);
+    if (!change.empty()) return Refuse<RomBackup>(change + " Nothing was written.");
+    RomBackup backup = WriteRomBackup(state, when);
     if (backup.ok) return backup;
-    return Refuse("the backup " + BackupPath(state.path) + " could not be written (" +
-                  backup.reason + "); nothing was written");
+    RomBackup refused = Refuse<RomBackup>("the backup " + backup.path + " could not be written (" +
+                                          backup.reason + "); nothing was written");
+    refused.path = backup.path;
+    return refused;
 }
 
 int64_t FileLength(const std::string& path) {

@@ -225,17 +225,14 @@ void Accept(HWND hDlg) {
     if (!ImportPicture(hDlg)) return;
     const bool toRom = cip && MessageBoxA(hDlg, "Write palette to actual ROM?", "Question",
                                           MB_YESNO | MB_ICONQUESTION) == IDYES;
-    // A write the checks refused left the ROM alone: nothing to take back.
-    RomWriteOutcome outcome = RomWriteOutcome::Refused;
     if (toRom) {
-        const RomWrite written = WriteToRom(hDlg, [] { return WritePalette(palettes[pl1Sel]); });
-        outcome = written.outcome;
-        if (outcome == RomWriteOutcome::Failed) {
+        const RomWrite written = WritePaletteToRom(hDlg, pl1Sel);
+        if (written.outcome == RomWriteOutcome::Failed) {
             ShowFileError(hDlg, "The palette could not be written to the ROM.", RomPath(),
                           written.result.reason.c_str());
         }
     }
-    EndDialog(hDlg, outcome != RomWriteOutcome::Refused ? kBitmapPaletteWritten : 0);
+    EndDialog(hDlg, IDOK);
 }
 
 void Clamp() {

@@ -8,9 +8,6 @@
 // state is program-wide: a second opening shows the picture, zoom, scroll
 // position and portion of the first.
 INT_PTR CALLBACK BI_DLG_Func(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
-// The dialog's result when the imported palette was also written to the ROM
-// (0 otherwise).
-constexpr INT_PTR kBitmapPaletteWritten = 1;
 
 extern char bi_filename[260];  // the chosen BMP file, imported by OK
 // The loaded picture; none before Browse, after choosing a file that cannot

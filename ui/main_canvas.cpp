@@ -209,8 +209,8 @@ bool ChooseScreenColor(HWND hDlg, uint32_t* color) {
 
 }  // namespace
 
-void SavePalette(HWND hDlg, palette& pal) {
-    const RomWrite written = WriteToRom(hDlg, [&] { return WritePalette(pal); });
+void SavePalette(HWND hDlg) {
+    const RomWrite written = WritePaletteToRom(hDlg, pl1Sel);
     if (written.outcome != RomWriteOutcome::Failed) return;
     ShowFileError(hDlg, "The palette could not be written; the change stays in the editor only.",
                   RomPath(), written.result.reason.c_str());
@@ -358,8 +358,8 @@ void EditColorCmd(HWND hDlg, int id) {
     if (!RecolorFrame(hDlg, changed, "The colour was not changed.")) return;
     const bool toRom = MessageBoxA(hDlg, "Would you like to save these changes to the ROM?",
                                    nullptr, MB_YESNO | MB_ICONQUESTION) == IDYES;
-    if (toRom) SavePalette(hDlg, palettes[pl1Sel]);
-    EndEdit(hDlg, toRom);
+    if (toRom) SavePalette(hDlg);
+    EndEdit(hDlg);
     InvalidateArt(hDlg);
     InvalidateColorBoxes(hDlg);
 }

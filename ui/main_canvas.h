@@ -28,8 +28,9 @@ void PaintColorBoxes(HWND hDlg, HDC hdc);
 void InvalidateArt(HWND hDlg);
 // Repaints the colour boxes and the current-colour box.
 void InvalidateColorBoxes(HWND hDlg);
-// Writes the palette's slots 1..15 to the ROM; a failure is told the user.
-void SavePalette(HWND hDlg, palette& pal);
+// Writes the selected group's palette (slots 1..15) to the ROM; a failure
+// is told the user.
+void SavePalette(HWND hDlg);
 // Redraws fbuf from curArt with the selected group's palette, for a frame
 // just read: the view goes back to the top-left and the history is forgotten.
 void ShowNewFrame(HWND hDlg);

@@ -7,17 +7,19 @@
 #include "ui/canvas_state.h"
 #include "ui/main_canvas.h"
 #include "ui/main_state.h"
+#include "ui/rom_writes.h"
 
 History history;
 
 namespace {
 
-// A step that wrote its palette to the ROM writes it again when it is
-// taken back or forth, so the ROM keeps agreeing with the editor.
+// Once the session has written a palette, taking a step back or forth
+// writes it again whenever the ROM would otherwise hold other colours than
+// the editor shows.
 void Show(HWND hDlg, const HistoryChange& change) {
     UpdateEditMenu(hDlg);
     if (!change.done) return;
-    if (change.paletteInRom) SavePalette(hDlg, palettes[pl1Sel]);
+    if (change.palette && PaletteDiffersFromRom(pl1Sel)) SavePalette(hDlg);
     InvalidateArt(hDlg);
     if (change.palette) InvalidateColorBoxes(hDlg);
 }
@@ -28,9 +30,9 @@ void BeginEdit() {
     BeginStep(history, fbuf, artMag, palettes[pl1Sel]);
 }
 
-void EndEdit(HWND hDlg, bool paletteInRom) {
+void EndEdit(HWND hDlg) {
     if (!history.open) return;
-    EndStep(history, fbuf, artMag, palettes[pl1Sel], paletteInRom);
+    EndStep(history, fbuf, artMag, palettes[pl1Sel]);
     UpdateEditMenu(hDlg);
 }
 

@@ -11,10 +11,8 @@ extern History history;
 
 // Remembers fbuf and the palette before a change.
 void BeginEdit();
-// Keeps the change as one step and updates the Edit menu. paletteInRom:
-// the changed palette was also written to the ROM, so undoing and redoing
-// the step write it again.
-void EndEdit(HWND hDlg, bool paletteInRom = false);
+// Keeps the change as one step and updates the Edit menu.
+void EndEdit(HWND hDlg);
 // A change that did not happen after all.
 void CancelEdit();
 void ForgetEdits(HWND hDlg);

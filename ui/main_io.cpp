@@ -53,10 +53,9 @@ void ImportBitmapCmd(HWND hDlg) {
 
 void ImportBitmapFrom(HWND hDlg, const char* path) {
     BeginEdit();
-    const INT_PTR result =
-        DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_BITMAP_IMPORT), hDlg,
-                        BI_DLG_Func, reinterpret_cast<LPARAM>(path));
-    EndEdit(hDlg, result == kBitmapPaletteWritten);
+    DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_BITMAP_IMPORT), hDlg,
+                    BI_DLG_Func, reinterpret_cast<LPARAM>(path));
+    EndEdit(hDlg);
     InvalidateFrameAndColors(hDlg);
 }
 
@@ -108,8 +107,8 @@ void ImportPaletteFrom(HWND hDlg, const char* path) {
     }
     const bool toRom = MessageBoxA(hDlg, "Write palette to actual ROM?", "Question",
                                    MB_YESNO | MB_ICONQUESTION) == IDYES;
-    if (toRom) SavePalette(hDlg, palettes[pl1Sel]);
-    EndEdit(hDlg, toRom);
+    if (toRom) SavePalette(hDlg);
+    EndEdit(hDlg);
 }
 
 // A file shorter than the tiles asked for is refused as a whole: the tiles

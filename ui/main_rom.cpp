@@ -160,7 +160,7 @@ void OpenRomPath(HWND hDlg, const std::string& path) {
                       opened.reason.c_str());
         return;
     }
-    StartRomSession(path);
+    StartRomSession(hDlg, path);
     pl1Sel = 0;
     pl2Sel = 0;
     if (SelectedRow(hDlg, IDC_GROUP_LIST) != LB_ERR) {
@@ -201,6 +201,9 @@ void RepointFrameCmd(HWND hDlg) {
     }
     const int row = SelectedRow(hDlg, IDC_FRAME_LIST);
     pl2Sel = row < 0 ? 0 : row;
+    // Where no frame can be, the entry is pointed only when the user says so.
+    const std::string question = RepointQuestion(OpenRomMap(), address, OpenRomFile().length);
+    if (!question.empty() && !Ask(hDlg, question)) return;
     SetEntry(hDlg, address);
     UpdatePointers(pointers, hDlg);
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "edit/palette_writes.h"
 #include "rom/quillox_palette.h"
 #include "rom/quillox_pointer.h"
 #include "ui/main_state.h"
@@ -14,14 +15,17 @@ enum class Phase { Editing, ExitCheck, Ended };
 
 RomFileState romFile;
 RomMap romMap;
+PaletteWrites paletteWrites;
 Phase phase = Phase::Editing;
+
+constexpr char kBackupMade[] = "Backup made: ";
 
 // The status bar holds 127 characters: the path when it fits, else the name.
 void TellBackupMade(HWND owner, const std::string& backup) {
-    std::string text = "Backup made: " + backup;
+    std::string text = kBackupMade + backup;
     if (text.size() >= sizeof status) {
         const size_t slash = backup.find_last_of("\\/");
-        text = "Backup made: " + backup.substr(slash == std::string::npos ? 0 : slash + 1);
+        text = kBackupMade + backup.substr(slash == std::string::npos ? 0 : slash + 1);
     }
     HWND main = owner ? GetAncestor(owner, GA_ROOTOWNER) : nullptr;
     if (main) SetStatusText(main, text.c_str());
@@ -36,15 +40,14 @@ bool MayWrite(HWND owner) {
         return false;
     }
     if (romFile.backupSettled) return true;
-    const std::string backup = BackupPath(romFile.path);
-    const IoResult made = WriteRomBackup(romFile);
+    const RomBackup made = WriteRomBackup(romFile);
     if (made.ok) {
         romFile.backupSettled = true;
-        TellBackupMade(owner, backup);
+        TellBackupMade(owner, made.path);
         return true;
     }
-    const std::string question = "The backup " + backup + " could not be written (" + made.reason +
-                                 "). Write to the ROM without a backup?";
+    const std::string question = "The backup " + made.path + " could not be written (" +
+                                 made.reason + "). Write to the ROM without a backup?";
     if (MessageBoxA(owner, question.c_str(), "Question", MB_YESNO | MB_ICONWARNING) != IDYES)
         return false;
     // The first write is the one the backup was for; later ones ask no more.
@@ -54,10 +57,12 @@ bool MayWrite(HWND owner) {
 
 }  // namespace
 
-void StartRomSession(const std::string& path) {
+void StartRomSession(HWND hDlg, const std::string& path) {
     phase = Phase::Editing;
     WatchRomFile(romFile, path);
     BuildRomMap(romMap, pointers, palettes);
+    paletteWrites = PaletteWrites();
+    if (std::string(status).rfind(kBackupMade, 0) == 0) ShowRestingStatus(hDlg);
 }
 
 const RomFileState& OpenRomFile() {
@@ -77,6 +82,18 @@ RomWrite WriteToRom(HWND owner, const std::function<IoResult()>& write) {
     IoResult result = write();
     NoteRomWritten(romFile);
     return {result.ok ? RomWriteOutcome::Written : RomWriteOutcome::Failed, result};
+}
+
+RomWrite WritePaletteToRom(HWND owner, int32_t group) {
+    const RomWrite written = WriteToRom(owner, [group] { return WritePalette(palettes[group]); });
+    if (written.outcome != RomWriteOutcome::Refused)
+        NotePaletteWritten(paletteWrites, palettes, group,
+                           written.outcome == RomWriteOutcome::Written);
+    return written;
+}
+
+bool PaletteDiffersFromRom(int32_t group) {
+    return DiffersFromWritten(paletteWrites, palettes[group]);
 }
 
 void BeginRomExitCheck() {

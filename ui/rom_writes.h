@@ -15,8 +15,9 @@
 // Open the file is backed up beside itself. After the main window is
 // destroyed only the exit check may write, and after it nothing does.
 
-// After a successful Open of path: a new session, its map built.
-void StartRomSession(const std::string& path);
+// After a successful Open of path: a new session, its map built. The
+// status bar's word of the last session's backup goes with it.
+void StartRomSession(HWND hDlg, const std::string& path);
 // The open ROM as the window knows it; path is empty before the first Open.
 const RomFileState& OpenRomFile();
 // What the editor knows lies where in the open ROM.
@@ -38,6 +39,14 @@ struct RomWrite {
 
 // Runs write when the checks allow it; owner owns the boxes they show.
 RomWrite WriteToRom(HWND owner, const std::function<IoResult()>& write);
+
+// Writes slots 1..15 of palettes[group] through WriteToRom; every palette
+// that shares the bytes written takes them.
+RomWrite WritePaletteToRom(HWND owner, int32_t group);
+// Whether the session has written palettes[group]'s offset and the ROM may
+// hold other colours there than the editor shows: an undo or redo of a
+// palette change then writes it again.
+bool PaletteDiffersFromRom(int32_t group);
 
 // WM_DESTROY of the main window: from now on only the exit check writes.
 void BeginRomExitCheck();

@@ -156,13 +156,12 @@ TEST_F(HistoryTest, APaletteChangeIsUndoneSlotBySlotWithThePicture) {
     BeginStep(h, buf, 3, pal);
     pal.colors[2] = 0x1234;
     DrawArt(buf, 3, {"", ".w"});  // the picture drawn again in the new colour
-    ASSERT_TRUE(EndStep(h, buf, 3, pal, true));
+    ASSERT_TRUE(EndStep(h, buf, 3, pal));
     EXPECT_EQ(h.undo.back().slots, 1 << 2);
 
     pal.colors[5] = 0x0555;  // a later change the step knows nothing of
     HistoryChange change = Undo(h, buf, 3, pal);
     EXPECT_TRUE(change.palette);
-    EXPECT_TRUE(change.paletteInRom);
     EXPECT_TRUE(change.pixels);
     EXPECT_EQ(pal.colors[2], 0x03E0);
     EXPECT_EQ(pal.colors[5], 0x0555);
@@ -171,13 +170,12 @@ TEST_F(HistoryTest, APaletteChangeIsUndoneSlotBySlotWithThePicture) {
     EXPECT_EQ(pal.colors[2], 0x1234);
 }
 
-TEST_F(HistoryTest, APaletteChangeLeftInTheEditorIsNotWrittenAgain) {
+TEST_F(HistoryTest, APaletteChangeAloneIsAStepWithoutPixels) {
     BeginStep(h, buf, 3, pal);
     pal.colors[0] = 0x7FFF;
-    ASSERT_TRUE(EndStep(h, buf, 3, pal, false));
+    ASSERT_TRUE(EndStep(h, buf, 3, pal));
     HistoryChange change = Undo(h, buf, 3, pal);
     EXPECT_TRUE(change.palette);
-    EXPECT_FALSE(change.paletteInRom);
     EXPECT_FALSE(change.pixels);
     EXPECT_EQ(pal.colors[0], MakePalette({}).colors[0]);
 }

@@ -125,9 +125,8 @@ TEST_F(RomGuardTest, TheEditorsOwnGrowthIsKnownAfterTheWrite) {
     EXPECT_GT(state.length, int64_t(kSize));
 }
 
-TEST_F(RomGuardTest, TheBackupIsTheFileAsItStandsAndReplacesAnOlderOne) {
+TEST_F(RomGuardTest, TheFirstBackupIsTheFileAsItStands) {
     EXPECT_EQ(BackupPath(file.path), file.path + ".bak");
-    ASSERT_TRUE(WriteBytes(BackupPath(file.path), {1, 2, 3}));
     // A change made before the backup is in it: it copies the file, not
     // what was read at the open.
     {
@@ -137,13 +136,25 @@ TEST_F(RomGuardTest, TheBackupIsTheFileAsItStandsAndReplacesAnOlderOne) {
         std::fclose(f);
     }
     const std::vector<uint8_t> now = FileBytes();
-    ASSERT_TRUE(WriteRomBackup(state).ok);
+    const RomBackup made = WriteRomBackup(state);
+    ASSERT_TRUE(made.ok) << made.reason;
+    EXPECT_EQ(made.path, BackupPath(file.path));
     EXPECT_EQ(ReadBytes(BackupPath(file.path)), now);
     const std::string dir = fs::path(file.path).parent_path().string();
     for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string name = entry.path().string();
         EXPECT_EQ(name.find(file.path + ".~"), std::string::npos) << name << " was left behind";
     }
+}
+
+// The editor's own write is a change of the content until it is noted.
+TEST_F(RomGuardTest, TheEditorsOwnWriteInPlaceIsKnownAfterTheWrite) {
+    const unsigned char bytes[] = {0x12, 0x34};
+    ASSERT_TRUE(RomWriteAt(0x800, bytes, 2).ok);
+    EXPECT_NE(RomFileChange(state), "") << "a write not noted is a change";
+    NoteRomWritten(state);
+    EXPECT_EQ(RomFileChange(state), "");
+    EXPECT_EQ(state.length, int64_t(kSize));
 }
 
 TEST_F(RomGuardTest, ABackupThatCannotBeWrittenSaysWhyAndLeavesNoFile) {

@@ -34,35 +34,45 @@ int FilesIn(const std::string& dir) {
 
 class BackupFaultTest : public RomFaultTest {};
 
+// With an older backup the copy is a dated one beside it, and the older
+// one is never touched; without one the copy becomes it.
 TEST_F(BackupFaultTest, AFailedBackupLeavesTheOlderOneAndTheRom) {
     const StdioCall calls[] = {StdioCall::Write, StdioCall::Read, StdioCall::Flush,
                                StdioCall::Close};
     const Bytes rom = RomBytes();
     const Bytes older = {'o', 'l', 'd'};
-    for (StdioCall call : calls) {
-        for (int nth = 1;; nth++) {
-            SCOPED_TRACE(std::to_string(static_cast<int>(call)) + " #" + std::to_string(nth));
-            const std::string dir = ScratchDir();
-            WriteBytes(dir + "rom.bin", rom);
-            WriteBytes(dir + "rom.bin.bak", older);
-            ASSERT_TRUE(OpenRom((dir + "rom.bin").c_str()));
-            RomFileState state;
-            WatchRomFile(state, dir + "rom.bin");
-            ArmStdioFault(call, nth, false);
-            const IoResult result = WriteRomBackup(state);
-            const int calls = StdioCalls(call);
-            DisarmStdioFaults();
-            EXPECT_EQ(ReadBytes(dir + "rom.bin"), rom);
-            EXPECT_EQ(FilesIn(dir), 2) << "a partial backup was left behind";
-            if (result.ok) {
-                EXPECT_EQ(ReadBytes(dir + "rom.bin.bak"), rom);
-                // No call of this kind was left to fail.
-                EXPECT_LT(calls, nth);
-                break;
+    for (bool firstEver : {true, false}) {
+        for (StdioCall call : calls) {
+            for (int nth = 1;; nth++) {
+                SCOPED_TRACE(std::string(firstEver ? "first ever, " : "later, ") +
+                             std::to_string(static_cast<int>(call)) + " #" + std::to_string(nth));
+                const std::string dir = ScratchDir();
+                WriteBytes(dir + "rom.bin", rom);
+                if (!firstEver) WriteBytes(dir + "rom.bin.bak", older);
+                const int filesBefore = FilesIn(dir);
+                ASSERT_TRUE(OpenRom((dir + "rom.bin").c_str()));
+                RomFileState state;
+                WatchRomFile(state, dir + "rom.bin");
+                ArmStdioFault(call, nth, false);
+                const RomBackup result = WriteRomBackup(state);
+                const int calls = StdioCalls(call);
+                DisarmStdioFaults();
+                EXPECT_EQ(ReadBytes(dir + "rom.bin"), rom);
+                if (!firstEver) {
+                    EXPECT_EQ(ReadBytes(dir + "rom.bin.bak"), older);
+                }
+                if (result.ok) {
+                    EXPECT_EQ(FilesIn(dir), filesBefore + 1);
+                    EXPECT_EQ(ReadBytes(result.path), rom);
+                    EXPECT_EQ(result.path == dir + "rom.bin.bak", firstEver) << result.path;
+                    // No call of this kind was left to fail.
+                    EXPECT_LT(calls, nth);
+                    break;
+                }
+                EXPECT_FALSE(result.reason.empty());
+                EXPECT_EQ(FilesIn(dir), filesBefore) << "a partial backup was left behind";
+                ASSERT_LT(nth, 100) << "the backup never got through";
             }
-            EXPECT_FALSE(result.reason.empty());
-            EXPECT_EQ(ReadBytes(dir + "rom.bin.bak"), older);
-            ASSERT_LT(nth, 100) << "the backup never got through";
         }
     }
 }

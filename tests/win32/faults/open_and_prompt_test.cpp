@@ -130,11 +130,13 @@ TEST_F(OpenAndPrompt, TheLargestTypedAddressRepointsOnlyThatEntry) {
     WithinDeadline("repointing to 7FFFFFFF and reading the frame there", [&] {
         SendDlgItemMessageA(hMain, IDC_FRAME_LIST, LB_SETCURSEL, 0, 0);
         met = Command(hMain, IDC_FRAME_LIST, LBN_DBLCLK,
-                      {{kEditor, AnswerInput("7FFFFFFF"), IsInputBox}});
+                      {{kEditor, AnswerInput("7FFFFFFF"), IsInputBox},
+                       {"Question", PressButton(IDYES), TextHas("past the end of the ROM")}});
         SendDlgItemMessageA(hMain, IDC_FRAME_LIST, LB_SETCURSEL, 0, 0);
         Command(hMain, IDC_FRAME_LIST, LBN_SELCHANGE);
     });
     EXPECT_TRUE(AllAnswered(met)) << Describe(met);
+    EXPECT_TRUE(Took(met, 1)) << "pointed past the end without a question";
     const Bytes after = ReadBytes(rom);
     EXPECT_EQ(StrayChanges(before, after, {{size_t(pdata[0]), 4}}), std::vector<size_t>());
     // The stored word wraps like the 32-bit address arithmetic of the game.

@@ -70,11 +70,15 @@ TEST_F(Backup, OnlyTheFirstWriteAfterAnOpenIsBackedUp) {
     ASSERT_TRUE(AllAnswered(SaveAtEnd()));
     EXPECT_EQ(ReadBytes(rom + ".bak"), mark) << "a later write made another backup";
 
-    // Opened again, the ROM is backed up as it now stands.
+    // Opened again, the ROM is backed up as it now stands, into a copy of
+    // its own: the first backup is never replaced.
     const Bytes now = ReadBytes(rom);
     ASSERT_TRUE(OpenThroughWindow(hMain, rom));
     ASSERT_TRUE(AllAnswered(SaveAtEnd()));
-    EXPECT_EQ(ReadBytes(rom + ".bak"), now);
+    EXPECT_EQ(ReadBytes(rom + ".bak"), mark);
+    const std::string made = std::string(status).substr(std::string("Backup made: ").size());
+    EXPECT_NE(made, rom + ".bak");
+    EXPECT_EQ(ReadBytes(made), now) << status;
 }
 
 // A folder of the backup's name: the copy cannot take its place.

@@ -35,6 +35,8 @@ TEST_F(RomFile, ARomChangedBehindTheEditorsBackIsNeverWrittenTo) {
         {"removed", "deleted or renamed", true},
         {"renamed away", "deleted or renamed", true},
         {"replaced", "Another file has taken its place", false},
+        // cp over it: the file itself stays, its length and header too.
+        {"copied over", "Its content has changed since the editor last read or wrote it", false},
         {"cut short", "cut short from 2359296 bytes to 1000 bytes", false},
         {"grown", "grew from 2359296 bytes to 2363392 bytes", false},
     };
@@ -56,6 +58,13 @@ TEST_F(RomFile, ARomChangedBehindTheEditorsBackIsNeverWrittenTo) {
             ASSERT_TRUE(WriteBytes(rom + ".new", other));
             ASSERT_TRUE(RunOnHost({"mv", host + ".new", host}));
         }
+        if (name == "copied over") {
+            Bytes copy = before;
+            copy[0x200000] ^= 0xFF;
+            ASSERT_TRUE(WriteBytes(rom + ".new", copy));
+            ASSERT_TRUE(RunOnHost({"cp", host + ".new", host}));
+            ASSERT_TRUE(RunOnHost({"rm", host + ".new"}));
+        }
         if (name == "cut short") {
             ASSERT_TRUE(RunOnHost({"truncate", "-s", "1000", host}));
         }
@@ -76,7 +85,10 @@ TEST_F(RomFile, ARomChangedBehindTheEditorsBackIsNeverWrittenTo) {
         if (name == "renamed away") {
             EXPECT_EQ(ReadBytes(rom + ".moved"), before);
         }
-        EXPECT_FALSE(Exists(rom + ".bak")) << "a backup of a file that is not the one opened";
+        for (const std::string& file : FilesIn(dir)) {
+            EXPECT_EQ(file.find(".bak"), std::string::npos)
+                << file << ": a backup of a file that is not the one opened";
+        }
 
         // Nor does the exit check touch it.
         const std::vector<ModalSeen> closing = WatchWhile(
