@@ -1,3 +1,4 @@
+// The errno of a failed call, as every C runtime is read to report it, and its one wording.
 #include "rom/io_result.h"
 
 #include <cerrno>
