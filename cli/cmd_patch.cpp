@@ -1,3 +1,4 @@
+// The patch and apply commands: making an IPS or BPS patch of two files, and applying one.
 #include <filesystem>
 #include <string>
 #include <system_error>

@@ -1,3 +1,4 @@
+// The quillox-art program: the tool run on its arguments, and a failed standard output told.
 #include <cstdio>
 #include <iostream>
 #include <string>
