@@ -1,3 +1,4 @@
+// The one way the window writes to the ROM, and the session the checks before a write keep.
 #pragma once
 #include <windows.h>
 
