@@ -1,4 +1,4 @@
-// The quillox-art program: the tool run on its arguments, and a failed standard output told.
+// The quillox-art program: runs the tool on its arguments and tells when stdout fails.
 #include <cstdio>
 #include <iostream>
 #include <string>

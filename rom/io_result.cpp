@@ -1,4 +1,4 @@
-// The errno of a failed call, as every C runtime is read to report it, and its one wording.
+// The errno of a failed call, read alike under every C runtime, and its one wording.
 #include "rom/io_result.h"
 
 #include <cerrno>

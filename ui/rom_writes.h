@@ -1,4 +1,4 @@
-// The one way the window writes to the ROM, and the session the checks before a write keep.
+// The one way the window writes to the ROM, and what its checks keep of the ROM file.
 #pragma once
 #include <windows.h>
 
