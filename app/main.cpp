@@ -1,3 +1,4 @@
+// The core's program-wide records: the open ROM, the group table, its tables, palettes, frame.
 #include "app/main.h"
 
 FILE* ROM = nullptr;

@@ -1,3 +1,4 @@
+// Every program-wide record in one include, for the files that use many of them.
 #pragma once
 #include "gfx/art-buf.h"
 #include "gfx/framebuffer.h"

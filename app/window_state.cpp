@@ -1,5 +1,5 @@
-// The window's program-wide state: the selected slot, the mouse and the three
-// pixel buffers. Only the programs with the window link it.
+// The window's program-wide state: the selected slot, the mouse and the three pixel buffers.
+// Only the programs with the window link it.
 #include "ui/canvas_state.h"
 
 int32_t curCol = 0;

@@ -1,3 +1,4 @@
+// The program's entry: the main window and its message loop.
 #include <windows.h>
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The benchmark cases' shared support: ROM copies, the frame, timing and the baselines.
 #include "bench/bench_support.h"
 
 #include <algorithm>

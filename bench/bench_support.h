@@ -1,3 +1,4 @@
+// What every benchmark case shares: ROM and scratch files, the frame, timing and baselines.
 #pragma once
 // What every benchmark case shares: the ROM and scratch files, the frame
 // the cases work on, per-iteration timing and the baselines that stand for

@@ -1,3 +1,4 @@
+// Benchmarks of the command-line tool's heavy commands.
 // The command-line tool's heavy commands over the demo ROM: exporting
 // every frame as PNG, verifying the ROM, making the BPS patch of a copy
 // with ten frames changed and of one with bytes inserted, deleted and

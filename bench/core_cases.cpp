@@ -1,3 +1,4 @@
+// Benchmarks of the editor's work that needs no window.
 // The editor's costs that do not need a window: opening, selecting, the
 // paint pipeline's pixel work, zoom, shift, undo, saving, the exit check, the
 // check of the ROM file before a write, the range check of a typed position

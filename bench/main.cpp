@@ -1,3 +1,4 @@
+// The benchmark program: its own options, then Google Benchmark's run of every case.
 // quillox-bench --rom=PATH [--dir=PATH] [benchmark flags]
 // PATH of the ROM is the 4 MiB demo image; --dir is where scratch files go
 // (the ROM's folder unless given). The ROM itself is never written.

@@ -1,3 +1,4 @@
+// A small stand-in for Google Benchmark: registration, flags, repetitions, reports.
 #include "bench/minibench.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The stand-in for the part of Google Benchmark the cases use, for builds without it.
 #pragma once
 // The part of Google Benchmark's interface that the cases use, for builds
 // without the library (the cross build run under Wine). Same flags, same

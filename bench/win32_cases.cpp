@@ -1,3 +1,4 @@
+// Benchmarks of the main window's painting and of a stroke with its repaints.
 // The main window's own costs under the real dialog procedure: one whole
 // WM_PAINT, and a stroke of mouse moves each followed by its repaint.
 #include <windows.h>

@@ -1,3 +1,4 @@
+// Parsing a subcommand's words and options, and the numbers given on the command line.
 #include "cli/args.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// A subcommand's command line: the options it knows, the parsed words, and numbers.
 #pragma once
 #include <cstdint>
 #include <map>

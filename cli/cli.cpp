@@ -1,3 +1,4 @@
+// The quillox-art tool's dispatch: the list of commands, the help, usage problems, exit codes.
 #include "cli/cli.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The quillox-art tool's entry point, its streams and its exit codes.
 #pragma once
 #include <ostream>
 #include <string>

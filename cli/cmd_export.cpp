@@ -1,3 +1,4 @@
+// The export command: the ROM's frames written as PNG or BMP files with their manifest.
 #include <string>
 
 #include "cli/command.h"

@@ -1,3 +1,4 @@
+// The import command: pictures, one file or a folder with its manifest, put back into frames.
 #include <filesystem>
 #include <string>
 #include <system_error>

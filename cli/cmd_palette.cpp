@@ -1,3 +1,4 @@
+// The palette command: a group's palette exported to a palette file or imported from one.
 #include <string>
 
 #include "cli/command.h"

@@ -1,3 +1,4 @@
+// The patch and apply commands: making an IPS or BPS patch of two files, and applying one.
 #include <cstdio>
 #include <filesystem>
 #include <string>

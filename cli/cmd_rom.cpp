@@ -1,3 +1,4 @@
+// The info, list and checksum commands: the ROM's header, its frames and its checksum.
 #include <cstdio>
 #include <string>
 

@@ -1,3 +1,4 @@
+// The verify command: the checks of the ROM's tables and frames, one problem a line.
 #include <string>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// The subcommands of the tool, what each one declares, and the shared problem messages.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The quillox-art program: runs the tool on its arguments and tells when stdout fails.
 #include <cstdio>
 #include <iostream>
 #include <string>

@@ -1,3 +1,4 @@
+// Opening a command's ROM the way it asks, the --group option and the header's sums.
 #include "cli/rom_access.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// How a command opens its ROM, the --group option, and the header's sums against the file's.
 #pragma once
 #include <cstdint>
 #include <string>

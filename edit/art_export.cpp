@@ -1,3 +1,4 @@
+// Writing frames of the open ROM as PNG or BMP files, with the manifest of what each one is.
 #include "edit/art_export.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The export of the ROM's frames as picture files: each frame's picture box, files, manifest.
 #pragma once
 #include <cstdint>
 #include <functional>

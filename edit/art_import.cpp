@@ -1,3 +1,4 @@
+// Putting picture files back into frames of the open ROM, checking every place before writing.
 #include "edit/art_import.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The import of picture files into frames of the open ROM by the rules of the editor's save.
 #pragma once
 #include <cstdint>
 #include <functional>

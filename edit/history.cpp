@@ -1,3 +1,4 @@
+// The undo history's steps: taking the changed rectangle, keeping it in budget, undo and redo.
 #include "edit/history.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The undo history of the frame being edited: its steps, its budget, and undo and redo.
 #pragma once
 // The undo history of the frame being edited. A step keeps only what its
 // change touched: the art pixels of one rectangle and the palette slots

@@ -1,3 +1,4 @@
+// The range check of a frame's write, and the questions it asks in the window's words.
 #include "edit/placement.h"
 
 #include "rom/misc_funcs.h"

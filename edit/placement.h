@@ -1,3 +1,4 @@
+// The range check before a frame is written: what it would overwrite and how far it grows.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,3 +1,4 @@
+// The checks of the ROM file before a write: still the file opened, and backed up first.
 #include "edit/rom_guard.h"
 
 #include <algorithm>

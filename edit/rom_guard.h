@@ -1,3 +1,4 @@
+// The ROM file behind an editing session, the checks before every write and the backup.
 #pragma once
 #include <cstdint>
 #include <ctime>

@@ -1,3 +1,4 @@
+// Building the map of the ROM's known parts, and finding and naming the parts a write hits.
 #include "edit/rom_map.h"
 
 #include <algorithm>

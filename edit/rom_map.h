@@ -1,3 +1,4 @@
+// The map of what the editor knows lies where in the ROM, and what a range of bytes hits.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,3 +1,4 @@
+// The checks of the open ROM's tables and frames: within the file, readable, not overlapping.
 #include "edit/rom_verify.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The check of a ROM after a risky save: its tables, its frames and where they lie.
 #pragma once
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// The line of art pixels between two mouse moves of a stroke.
 #include "edit/stroke.h"
 
 #include <cstdlib>

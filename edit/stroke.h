@@ -1,5 +1,5 @@
-#pragma once
 // The art pixels a stroke paints between two mouse moves.
+#pragma once
 #include <cstdint>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// The fuzz targets' checks of an import: what it drew, where, and what it left of the palette.
 #include "fuzz/checks.h"
 
 #include <algorithm>

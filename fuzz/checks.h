@@ -1,3 +1,4 @@
+// The fuzz targets' shared checks of an import's buffer and palette, and their test palette.
 #pragma once
 #include <cstdint>
 

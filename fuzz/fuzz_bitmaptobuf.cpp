@@ -1,3 +1,4 @@
+// Fuzz target of the BMP import.
 // BitmapToBuf over arbitrary files, portions, magnifications and the
 // palette flag. A refused import draws nothing and leaves the palette; an
 // accepted one draws only palette colours, only over the read area, and

@@ -1,3 +1,4 @@
+// Fuzz target of the clipboard picture reader and the paste's reduction.
 // DecodeDib over arbitrary clipboard pictures, and the paste's reduction
 // over what it accepts. A refused picture comes back empty with a reason;
 // an accepted one has as many pixels as its size says, each a screen

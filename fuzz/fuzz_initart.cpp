@@ -1,3 +1,4 @@
+// Fuzz target of the frame reader and writer: the save round trip.
 // The save round trip over arbitrary frame bytes: InitArt, the storability
 // check and WriteArt of the record as read, then ArtToBuf, BufToArt and the
 // same save of the captured record. Whatever WriteArt stores must read back

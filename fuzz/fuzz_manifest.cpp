@@ -1,3 +1,4 @@
+// Fuzz target of the manifest reader.
 // manifest.json as `quillox-art import ROM DIR` reads it, over arbitrary
 // text: a reader that distrusts the folder it is given.
 //

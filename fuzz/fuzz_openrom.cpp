@@ -1,3 +1,4 @@
+// Fuzz target of opening a ROM image.
 // OpenRom over an arbitrary image: all 80 pointer tables, all 80 palettes
 // and frame 0 of group 0, then frame 0 drawn into the editing buffer.
 //

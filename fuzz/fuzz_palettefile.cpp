@@ -1,3 +1,4 @@
+// Fuzz target of the palette file reader.
 // DecodePaletteFile over arbitrary files of each format. A refused file
 // leaves the slots; an accepted one fills all 16, with ROM colours that
 // c256to32 can give for the RGB formats.

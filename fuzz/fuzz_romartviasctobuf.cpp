@@ -1,3 +1,4 @@
+// Fuzz target of the SC import.
 // ROMArtViaSCToBuf over arbitrary SC text and tile ROM bytes: it draws only
 // palette colours, only within the 10 x 10 tiles an SC file can name, never
 // touches the palette, and a refused import draws nothing.

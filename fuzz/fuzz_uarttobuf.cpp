@@ -1,3 +1,4 @@
+// Fuzz target of the raw tile import.
 // UArtToBuf over arbitrary files and tile counts, compared pixel by pixel
 // with the tiles as the file lays them out (column by column, two pixels a
 // byte, the left one high); bytes the file lacks show slot 0.

@@ -1,3 +1,4 @@
+// The fuzz harness: the fuzzer's bytes as files, a failed check, and numbers from the input.
 #include "fuzz/harness.h"
 
 #include <fcntl.h>

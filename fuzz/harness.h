@@ -1,3 +1,4 @@
+// What every fuzz target shares: its input as files, a failed check, and numbers from the input.
 #pragma once
 #include <cstddef>
 #include <cstdint>

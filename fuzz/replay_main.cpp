@@ -1,3 +1,4 @@
+// The corpus replay: a fuzz target's entry point run over its corpus as an ordinary test.
 // Runs a fuzz target's entry point over every file of its corpus, so the
 // corpus is checked by an ordinary test run without the fuzzer.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A frame drawn into a buffer and captured back from one, art pixels, and the canvas grid.
 #include "gfx/art-buf.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Between a frame and a pixel buffer: drawing, capturing, art pixels and the grid lines.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// The pixel buffer: its block, its pixels, and whole-buffer copies, magnification and shifts.
 #include "gfx/framebuffer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The pixel buffer, its layout, its rectangles and the whole-buffer operations.
 #pragma once
 #include <cstdint>
 

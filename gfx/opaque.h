@@ -1,3 +1,4 @@
+// Which buffer pixels belong to the picture, and how far the picture reaches.
 #pragma once
 // What counts as a pixel of the picture in a buffer, and how far the
 // picture reaches: the one rule the exports, the capture and the imports

@@ -1,3 +1,4 @@
+// Whole-pixel word access to a buffer's block, for the loops that touch many pixels.
 #pragma once
 // Whole-pixel access to a FrameBuffer's block for the loops that touch many
 // pixels. A pixel is handled as one 32-bit word whose colour bytes are

@@ -1,5 +1,5 @@
-// The bitmap information header reader shared by the BMP import, the
-// clipboard's pictures and the size probe of the command-line import.
+// Reading the bitmap information header of a BMP file or a clipboard picture.
+// Shared by the BMP import, the clipboard's pictures and the size probe of the command-line import.
 #include "io/bmp_header.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The bitmap information header of BMP files and clipboard pictures, and its one reader.
 #pragma once
 // The BITMAPINFOHEADER that starts a packed DIB (the clipboard's CF_DIB) and
 // follows the 14-byte file header of a .bmp file: one reader for both.

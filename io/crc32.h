@@ -1,6 +1,5 @@
+// The CRC32 of zlib and PNG files, which BPS patches and the export manifest use as well.
 #pragma once
-// The CRC32 of zlib and PNG files, which BPS patches and the export manifest
-// use as well.
 #include <cstddef>
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// Clipboard pictures: the frame written as a 24-bit DIB, and a DIB of any usual kind read.
 #include "io/dib.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The frame as a clipboard picture (a packed DIB), and the reading of one.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The BMP, raw tile and TPL exports of the frame in a buffer, each written all or nothing.
 #include "io/export.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// The exports of the frame in a buffer: a BMP file, raw tiles and the TPL palette beside them.
 #pragma once
 #include <string>
 #include <vector>

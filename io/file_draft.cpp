@@ -1,3 +1,4 @@
+// Writing a file all or nothing through a temporary file beside it.
 #include "io/file_draft.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// FileDraft, a file written all or nothing through a temporary file beside its target.
 #pragma once
 #include <cstddef>
 #include <cstdio>

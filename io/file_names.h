@@ -1,6 +1,5 @@
+// Questions about file names and paths (UTF-8) that the readers, writers and commands share.
 #pragma once
-// Questions about file names and paths (UTF-8) that the readers, writers and
-// commands share.
 #include <string>
 
 // True when the file name ends in ext (".png"), in any case.

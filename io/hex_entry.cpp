@@ -1,3 +1,4 @@
+// Reading the number typed into the input box as hexadecimal.
 #include "io/hex_entry.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The hexadecimal reading of the number typed into the input box.
 #pragma once
 #include <cstdint>
 

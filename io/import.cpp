@@ -1,3 +1,4 @@
+// The BMP, raw tile and SC imports: reading each file and drawing it into a buffer.
 #include "io/import.h"
 
 #include <cerrno>

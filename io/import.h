@@ -1,3 +1,4 @@
+// The imports into a buffer: a 24-bit BMP, raw tiles, and ROM tiles listed by an SC file.
 #pragma once
 #include <cstdint>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// manifest.json written deterministically and read back by a small JSON reader.
 #include "io/manifest.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// The export manifest: its entries, its JSON text and the reading of that text.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,3 +1,4 @@
+// Palette files in the JASC, GIMP, ACT and ROM word formats: writing and reading them.
 #include "io/palette_file.h"
 
 #include <cctype>

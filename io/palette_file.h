@@ -1,3 +1,4 @@
+// Palette files of four formats, chosen by extension: their encoding, export and import.
 #pragma once
 #include <cstddef>
 #include <cstdint>

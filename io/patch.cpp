@@ -1,3 +1,4 @@
+// IPS and BPS patches: making one from two files, and applying one with every check.
 #include "io/patch.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// IPS and BPS patches made and applied in memory, and telling their format apart.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// How large a BMP or PNG file says its picture is, read from the header alone.
 #pragma once
 // The size probe: how large a picture file says it is, read from its header
 // alone, so that a buffer can be made for it before it is imported.

@@ -1,3 +1,4 @@
+// The PNG export of the frame as a 4-bit indexed picture, and the PNG reading and import.
 #include "io/png.h"
 
 #include <lodepng.h>

@@ -1,3 +1,4 @@
+// The frame as an indexed PNG, and PNG files read and imported into a buffer.
 #pragma once
 #include <cstddef>
 #include <cstdint>

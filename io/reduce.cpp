@@ -1,3 +1,4 @@
+// The colour reduction of the picture imports: area, palette, nearest slots and drawing.
 #include "io/reduce.h"
 
 #include <string>

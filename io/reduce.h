@@ -1,3 +1,4 @@
+// The colour reduction every picture import shares, and the frame as screen colours.
 #pragma once
 #include <cstdint>
 #include <vector>

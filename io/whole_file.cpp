@@ -1,3 +1,4 @@
+// Reading a whole file into memory and writing one all or nothing.
 #include "io/whole_file.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Whole files in memory: loading one under a size limit and writing one all or nothing.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The cartridge header's checksum and end address: the ROM's word sum, reading and repair.
 #include "rom/fix_checksum.h"
 
 #include <cstdio>

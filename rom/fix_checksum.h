@@ -1,3 +1,4 @@
+// The cartridge header's checksum and end address: their fields, the sum and the exit check.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// The errno of a failed call, read alike under every C runtime, and its one wording.
 #include "rom/io_result.h"
 
 #include <cerrno>

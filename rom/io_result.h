@@ -1,3 +1,4 @@
+// IoResult, the one shape of a read's or write's outcome, and the ways to make a failed one.
 #pragma once
 #include <string>
 #include <system_error>

@@ -1,3 +1,4 @@
+// Byte reversal, the ROM's length, the one hexadecimal wording and the SC parser's substring.
 #include "rom/misc_funcs.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Shared small helpers: byte order, the ROM's length, hexadecimal text and a substring.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,3 +1,4 @@
+// The art frame format: reading a frame from the ROM and writing one back.
 #include "rom/quillox_art.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The art frame record: reading it from the ROM, the storability check and writing it back.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// A group's palette read from and written to the ROM, and ROM colours against screen colours.
 #include "rom/quillox_palette.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The palette record of a group, its reading and writing, and ROM and screen colours.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// The art pointer tables: decoding a table's words, and reading and writing one entry.
 #include "rom/quillox_pointer.h"
 
 #include <cstdio>

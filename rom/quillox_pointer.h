@@ -1,3 +1,4 @@
+// The art pointer table record, its reading from the ROM and the writing of one entry.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// The explicit-seek access to the open ROM: seeking, reading, reading ahead and writing.
 #include "rom/rom_file.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// The open ROM image, the group table and the explicit-seek access every reader goes through.
 #pragma once
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,6 @@
+// Opening a ROM image: the file, then every table, palette and the first frame read from it.
+// Above the readers, which all go through rom_file.
 #pragma once
-// Opening a ROM image: the file, then every table, palette and the first
-// frame read from it. Above the readers, which all go through rom_file.
 #include "rom/io_result.h"
 
 // Opens the file at path for reading and writing ("r+b") and loads every

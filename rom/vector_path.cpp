@@ -1,3 +1,4 @@
+// Finding at run time whether the wide build of the loops can run, and which one runs.
 #include "rom/vector_path.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// The plain and the wide (AVX2) build of the heavy loops, and the run-time choice between them.
 #pragma once
 // The loops that touch every byte of the ROM or of a pixel buffer are built
 // twice from one source: plain, for the SSE2 that every x86-64 has, and

@@ -1,3 +1,4 @@
+// The demo ROM maker: a synthetic image in the editor's layout, every sprite drawn here.
 // quillox-demo-rom OUT: writes a synthetic 4 MiB image in the layout the
 // editor expects, with a cartridge header, a palette at every palette offset
 // and a pointer table with pixel-art frames at every table offset. No game

@@ -1,3 +1,4 @@
+// The "Bitmap Importing Options" dialog: the preview, the selector, the portion and the import.
 #include "ui/bitmap_import.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The "Bitmap Importing Options" dialog's procedure and its program-wide state.
 #pragma once
 #include <windows.h>
 

@@ -1,3 +1,4 @@
+// The window's pixel buffers, the selected slot and the mouse, shared by its dialogs.
 #pragma once
 #include <cstdint>
 

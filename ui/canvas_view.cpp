@@ -1,3 +1,4 @@
+// Scrolling the canvas's view of fbuf with the wheel, within what fbuf holds.
 #include "ui/canvas_view.h"
 
 #include <windowsx.h>

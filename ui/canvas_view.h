@@ -1,3 +1,4 @@
+// The part of fbuf the canvas shows, and the wheel that scrolls it.
 #pragma once
 #include <windows.h>
 

@@ -1,3 +1,4 @@
+// The About box's dialog procedure.
 #include "ui/dlg_about.h"
 
 #include "res/resource.h"

@@ -1,3 +1,4 @@
+// Small helpers every dialog uses: its icon, its controls' handles, rectangles and repaints.
 #include "ui/dlg_common.h"
 
 #include <algorithm>

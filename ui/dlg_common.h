@@ -1,3 +1,4 @@
+// Small helpers for the program's dialogs and their controls.
 #pragma once
 #include <windows.h>
 

@@ -1,3 +1,4 @@
+// The modal file choosers for opening and saving.
 #include "ui/dlg_files.h"
 
 #include <commdlg.h>

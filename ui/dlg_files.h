@@ -1,3 +1,4 @@
+// The modal file choosers and the filter lists of every chooser the program opens.
 #pragma once
 #include <windows.h>
 

@@ -1,3 +1,4 @@
+// The input box that asks for a hexadecimal number, and its dialog procedure.
 #include "ui/dlg_input.h"
 
 #include "io/hex_entry.h"

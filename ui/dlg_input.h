@@ -1,3 +1,4 @@
+// The modal input box that asks for a hexadecimal number.
 #pragma once
 #include <windows.h>
 

@@ -1,3 +1,4 @@
+// The main window's dialog procedure: each message to its handler, commands through one table.
 #include "ui/dlg_main.h"
 
 #include "res/resource.h"

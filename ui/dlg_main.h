@@ -1,3 +1,4 @@
+// The main window's dialog procedure.
 #pragma once
 #include <windows.h>
 

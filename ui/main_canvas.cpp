@@ -1,3 +1,4 @@
+// The main window's canvas: painting, strokes, colours, zoom, grid and shifts.
 #include "ui/main_canvas.h"
 
 #include <commdlg.h>

@@ -1,3 +1,4 @@
+// The main window's canvas, preview and colour boxes: their paint and their commands.
 #pragma once
 #include <windows.h>
 

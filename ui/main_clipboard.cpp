@@ -1,3 +1,4 @@
+// Copying the frame to the clipboard as a DIB, and pasting a clipboard picture into it.
 #include "ui/main_clipboard.h"
 
 #include <cstring>

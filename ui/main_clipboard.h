@@ -1,3 +1,4 @@
+// The main window's Copy and Paste commands.
 #pragma once
 #include <windows.h>
 

@@ -1,3 +1,4 @@
+// The window's undo steps around every change, the Edit menu's state, and Undo and Redo.
 #include "ui/main_edit.h"
 
 #include "gfx/art-buf.h"

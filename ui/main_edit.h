@@ -1,3 +1,4 @@
+// The undo history of the frame in the editor, and the Undo and Redo commands.
 #pragma once
 #include <windows.h>
 

@@ -1,3 +1,4 @@
+// The main window's import and export commands: bitmaps, raw tiles, SC files and palettes.
 #include "ui/main_io.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The main window's import and export commands.
 #pragma once
 #include <windows.h>
 

@@ -1,3 +1,4 @@
+// The main window's ROM commands: opening, the group and frame lists, repointing and saving.
 #include "ui/main_rom.h"
 
 #include <cstdint>

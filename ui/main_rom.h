@@ -1,3 +1,4 @@
+// The main window's ROM commands, the two lists, and the exit check when the window closes.
 #pragma once
 #include <windows.h>
 

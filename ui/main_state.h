@@ -1,3 +1,4 @@
+// The main window's own state and its one error box.
 #pragma once
 // The main window's own state and its one error box, below every handler
 // that uses them and the dialog procedure that routes to the handlers.

@@ -1,3 +1,4 @@
+// The main window's status bar: its painting, its hints and its coordinates.
 #include "ui/main_status.h"
 
 #include <cstdio>

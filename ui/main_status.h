@@ -1,3 +1,4 @@
+// The main window's status bar: painting it, its texts and the menu hints.
 #pragma once
 #include <windows.h>
 

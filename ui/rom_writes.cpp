@@ -1,3 +1,4 @@
+// The window's one way of writing to the ROM: the checks, the backup and the exit check's turn.
 #include "ui/rom_writes.h"
 
 #include <cstdio>

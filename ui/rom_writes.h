@@ -1,3 +1,4 @@
+// The one way the window writes to the ROM, and what its checks keep of the ROM file.
 #pragma once
 #include <windows.h>
 

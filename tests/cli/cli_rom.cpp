@@ -1,3 +1,4 @@
+// The command-line tests' fixture ROM, built byte by byte, and its frames' bytes.
 #include "cli_rom.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// The command-line tests' small fixture ROM: header, palettes, tables and placed frames.
 #pragma once
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// Running quillox-art inside the test process with string streams.
 #include "cli_run.h"
 
 #include <sstream>

@@ -1,3 +1,4 @@
+// One run of quillox-art inside the test process: its output and exit code.
 #pragma once
 #include <string>
 #include <vector>

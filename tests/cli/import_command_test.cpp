@@ -1,3 +1,4 @@
+// Tests of the import command: folders with a manifest, single pictures, checks and forcing.
 #include <gtest/gtest.h>
 
 #include <filesystem>

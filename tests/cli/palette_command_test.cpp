@@ -1,3 +1,4 @@
+// Tests of the palette command: export, round trips in every format, import and refusals.
 #include <gtest/gtest.h>
 
 #include "cli_rom.h"

@@ -1,3 +1,4 @@
+// Tests of the patch and apply commands, their failures and usage, and every command's help.
 #include <gtest/gtest.h>
 
 #include <filesystem>

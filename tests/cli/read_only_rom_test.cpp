@@ -1,3 +1,4 @@
+// Tests of the command-line tool on a read-only ROM.
 // A ROM the user may not write (an original kept read-only): the commands
 // that only read work on it, those that write say why they cannot. Run as
 // an unprivileged user, since root ignores file modes.

@@ -1,3 +1,4 @@
+// Tests of the info, list, checksum and export commands.
 #include <gtest/gtest.h>
 #include <lodepng.h>
 

@@ -1,3 +1,4 @@
+// Tests of the verify command: a sound ROM, each kind of damage, and an unreadable ROM.
 #include <gtest/gtest.h>
 
 #include "cli_rom.h"

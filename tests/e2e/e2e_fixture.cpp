@@ -1,3 +1,4 @@
+// The end-to-end run's fixture ROM, built byte by byte.
 #include "e2e/e2e_fixture.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The end-to-end run's fixture ROM.
 #pragma once
 // The ROM the end-to-end run edits, built byte by byte: group 1, frame 0 is
 // an 8 x 6 sprite at (0, 0)..(7, 5) in slots 1..3; every other group shows a

@@ -1,3 +1,4 @@
+// The end-to-end run's pictures: the stroked frame, the painted bitmap and its import.
 #include "e2e/e2e_pictures.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The pictures the end-to-end run expects and writes.
 #pragma once
 // The pictures of the end-to-end run: the frame as the stroke leaves it, the
 // bitmap a paint program makes of it, and the frame that bitmap's import

@@ -1,3 +1,4 @@
+// The end-to-end run's check of the saved ROM, with a frame reader of its own.
 #include "e2e/e2e_saved_rom.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The end-to-end run's check of the saved ROM.
 #pragma once
 // The check of the ROM after the run, with a frame reader of its own.
 #include <cstddef>

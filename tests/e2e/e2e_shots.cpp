@@ -1,3 +1,4 @@
+// Reading screenshots as PPM and checking the window's frame and palette in them.
 #include "e2e/e2e_shots.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The end-to-end run's checks of screenshots of the virtual desktop.
 #pragma once
 // Checks of screenshots of the virtual desktop (binary PPM, as ImageMagick's
 // `import` writes them) against what the window should show at a stage.

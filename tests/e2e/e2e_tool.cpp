@@ -1,3 +1,4 @@
+// The end-to-end test's helper program and its subcommands.
 // Helper of the end-to-end test (run-e2e.sh): writes the fixture ROM and the
 // changed bitmap (e2e_fixture, e2e_pictures), tells the script where the
 // editor's controls are on the screen (e2e_windows), and checks the

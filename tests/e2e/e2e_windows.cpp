@@ -1,3 +1,4 @@
+// Finding the editor's windows and boxes from outside and printing where their controls are.
 #include "e2e/e2e_windows.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The end-to-end tool's view of the editor's windows and their controls on the screen.
 #pragma once
 // Finding the editor's windows from outside and telling the script where
 // their controls are on the screen, as "name x y" lines.

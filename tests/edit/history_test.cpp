@@ -1,3 +1,4 @@
+// Tests of the undo history.
 // The undo history: what a step keeps, how undo and redo swap it with the
 // picture and the palette, at the same and at another magnification, and
 // the memory it may take.

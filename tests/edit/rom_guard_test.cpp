@@ -1,3 +1,4 @@
+// Tests of the checks before a write to the ROM and of the backup.
 // The checks before every write to the ROM: the file at the ROM's path must
 // still be the file that was opened, with the length last known; and before
 // the first write the file is copied, as it stands, beside itself.

@@ -1,3 +1,4 @@
+// Tests of the ROM map and the range check of a save.
 // The map of what lies where in the ROM and the range check of a save:
 // which known bytes a write would overwrite, told in the words of the
 // question the window asks.

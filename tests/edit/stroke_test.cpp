@@ -1,4 +1,4 @@
-// The art pixels between two mouse moves of a stroke.
+// Tests of the art pixels between two mouse moves of a stroke.
 #include "edit/stroke.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Fault tests of the backup before the first write.
 // The backup before the first write with its Nth write, read, flush or
 // close failing: the failure is told with a reason, an older backup stays
 // as it was, no partial file is left beside the ROM, and the ROM itself is

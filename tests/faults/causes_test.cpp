@@ -1,3 +1,4 @@
+// Fault tests of the cause a failed write or read reports.
 // What a failed write or read says: the cause of the call that failed, in
 // the system's words, carried up to the reason the user reads, for every
 // writer of the ROM and of the files beside it, and for the readers.

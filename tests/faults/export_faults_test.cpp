@@ -1,3 +1,4 @@
+// Fault tests of the exports.
 // The exports with their Nth write, flush, seek or close failing, with and
 // without an older file of the same name: a failure is reported with a
 // reason and leaves the older file or none, never a part of the new one; a

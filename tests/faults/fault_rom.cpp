@@ -1,3 +1,4 @@
+// The fault tests' fixture ROM image.
 #include "faults/fault_rom.h"
 
 RomImage FixtureImage() {

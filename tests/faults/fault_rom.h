@@ -1,3 +1,4 @@
+// The fault tests' small fixture ROM and where its frame, table and palette lie.
 #pragma once
 // The small ROM the fault tests write to: every byte differs from its
 // neighbours, so a stray write anywhere shows.

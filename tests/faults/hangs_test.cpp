@@ -1,3 +1,4 @@
+// Tests that inputs asking for endless or enormous work return on their own.
 // Inputs that ask for endless or enormous work: each operation returns on
 // its own. Every case runs in a child process under a generous deadline
 // (sanitizer builds run several times slower), so a hang fails the test

@@ -1,3 +1,4 @@
+// Fault tests of storing a picture at the end of the ROM.
 // A picture stored at the end of the ROM with the Nth write, flush, seek,
 // read or close failing: the failure is told, the bytes the ROM had stay as
 // they were but for the frame's entry, and the entry points at the new place

@@ -1,3 +1,4 @@
+// Tests of files that cannot be opened as asked.
 // Files that cannot be opened as asked: a missing file, a folder, a file
 // without write or read permission, a path through a file. Each open is
 // refused with errno naming the cause (the window shows it), and nothing

@@ -1,3 +1,4 @@
+// Fault tests of reads that fail part-way.
 // Reads that fail part-way (a drive going bad under the file): the exit
 // check never stores a checksum computed from a partial read, and an import
 // either draws exactly what a good read draws or refuses and draws nothing.

@@ -1,3 +1,4 @@
+// The link-time stdio wrappers that fail the nth call of a kind, as a full or dying disk does.
 #include "faults/stdio_faults.h"
 
 #include <stdio_ext.h>

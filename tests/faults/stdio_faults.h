@@ -1,3 +1,4 @@
+// Failing stdio calls on purpose, for the fault tests.
 #pragma once
 
 // Link-time wrapping of stdio (see faults.cmake): a test arms one kind of

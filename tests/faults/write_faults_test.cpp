@@ -1,3 +1,4 @@
+// Fault tests of every write path.
 // Every write path with its Nth write, flush, seek or close failing: the
 // failure is reported, nothing outside what the operation was asked to
 // write changes, and a reported success means every byte reached the file.

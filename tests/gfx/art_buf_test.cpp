@@ -1,3 +1,4 @@
+// Tests of drawing a frame into a buffer, capturing it back, and the grid lines.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Tests of the one-pass copy with grid lines.
 // The paint pipeline's one-pass copy with grid lines must leave every byte
 // of the target as CopyBuf followed by GridToBuf leaves it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the pixel buffer: its fill, layout, edges, and its copies and magnification.
 #include "gfx/framebuffer.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of how far the picture in a buffer reaches.
 #include "gfx/opaque.h"
 
 #include <gtest/gtest.h>

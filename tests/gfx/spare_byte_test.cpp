@@ -1,3 +1,4 @@
+// Tests that the whole-buffer operations keep every pixel's spare byte.
 // The whole-buffer operations move colours, never a pixel's fourth byte:
 // each must leave every spare byte exactly as it found it, as SetPixel does.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the paint pipeline's plain and wide loops.
 // The paint pipeline's loops are built plain and wide; on every path this
 // processor has, each must leave every byte of its target, spare bytes
 // included, as the same work done pixel by pixel through SetPixel leaves it.

@@ -1,3 +1,4 @@
+// Tests of the BMP export: extent, row layout, replacing a file and failures.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// Tests of the BMP import: placement, portions, refusals and the palette flag.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Tests of clipboard pictures: reading every kind of DIB, refusing damaged ones, and writing.
 #include "io/dib.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the export manifest: its text, reading it back and refusals.
 #include "io/manifest.h"
 
 #include <gtest/gtest.h>

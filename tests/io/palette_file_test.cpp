@@ -1,3 +1,4 @@
+// Tests of palette files: each format's bytes, round trips and damaged files.
 #include "io/palette_file.h"
 
 #include <gtest/gtest.h>

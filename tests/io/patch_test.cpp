@@ -1,3 +1,4 @@
+// Tests of IPS and BPS patches: making, applying, their limits and refusals.
 #include "io/patch.h"
 
 #include <gtest/gtest.h>

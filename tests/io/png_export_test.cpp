@@ -1,3 +1,4 @@
+// Tests of the PNG export: the indexed format, the pixels, the extent and failures.
 #include <gtest/gtest.h>
 #include <lodepng.h>
 

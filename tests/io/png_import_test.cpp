@@ -1,3 +1,4 @@
+// Tests of the PNG import: indexed and reduced pictures, transparency, portions and refusals.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Tests of the SC import: tile lines, positions, magenta mode, odd lines and refusals.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Tests of the raw tile export and import and the TPL palette beside the tiles.
 #include <gtest/gtest.h>
 
 #include <climits>

@@ -1,3 +1,4 @@
+// Tests of reading frames from the ROM, damaged ones included, and writing them back.
 #include <cstring>
 #include <memory>
 

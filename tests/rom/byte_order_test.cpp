@@ -1,3 +1,4 @@
+// Tests of byte order, the hexadecimal wording and the ROM's length.
 #include <cstring>
 
 #include "open_image.h"

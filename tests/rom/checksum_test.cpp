@@ -1,3 +1,4 @@
+// Tests of the checksum and the exit check's questions and repairs.
 #include <memory>
 #include <string>
 

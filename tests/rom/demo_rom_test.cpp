@@ -1,3 +1,4 @@
+// Tests of the demo ROM: its header, its groups' sprites and its tables.
 #if defined(QUILLOX_DEMO_ROM_TOOL)
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The ROM tests' fixture: each test opens its own image as the ROM.
 #pragma once
 #include <gtest/gtest.h>
 

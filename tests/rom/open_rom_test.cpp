@@ -1,3 +1,4 @@
+// Tests of opening a ROM: what is loaded, a second ROM, and failed opens.
 #include <sys/stat.h>
 
 #include <string>

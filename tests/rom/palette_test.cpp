@@ -1,3 +1,4 @@
+// Tests of the colour conversions and lookup, and of reading and writing palettes.
 #include "open_image.h"
 #include "rom/quillox_palette.h"
 #include "rom/rom_open.h"

@@ -1,3 +1,4 @@
+// Tests of the pointer table rules and of writing one entry.
 #include <algorithm>
 #include <memory>
 

@@ -1,3 +1,4 @@
+// Tests of where each ROM reader leaves rom_pos and the stream.
 // Where each ROM reader leaves rom_pos and the stream: every later access
 // relies on both agreeing, however the reader fetched its bytes.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Tests of the checksum's plain and wide word loops.
 // The checksum's word loop is built plain and wide; on every path this
 // processor has, it must give the sum added word by word, for lengths on
 // both sides of its runs of words and of the reader's pieces.

@@ -1,3 +1,4 @@
+// Tests that every ROM writer reports bytes that did not reach the file.
 #include <memory>
 
 #include "open_image.h"

@@ -1,3 +1,4 @@
+// BMP files for tests, built byte by byte.
 #include "support/bmp_builder.h"
 
 #include "support/byte_order.h"

@@ -1,3 +1,4 @@
+// The tests' builder of 24-bit BMP files.
 #pragma once
 // The one builder of BMP files for tests, the end-to-end tool and the
 // benchmarks, byte by byte: the 14-byte file header, the 40-byte info

@@ -1,3 +1,4 @@
+// Big- and little-endian numbers in test bytes.
 #pragma once
 // Numbers in test bytes, by shifts in file order: big-endian as the ROM
 // stores them, little-endian as BMP headers do. Reading or writing outside

@@ -1,3 +1,4 @@
+// Temporary folders and files for tests, and whole files read and written as bytes.
 #include "support/files.h"
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// Temporary folders and files for tests, and whole files as bytes.
 #pragma once
 // Files for tests, the end-to-end tool and the benchmarks: fresh temporary
 // folders and files, and whole files as bytes. Written with the C++ streams,

@@ -1,3 +1,4 @@
+// Test palettes, ASCII pixel grids drawn and read, and the test's scratch folder.
 #include "support/pix_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Pictures for tests: palettes, ASCII pixel grids and a scratch folder.
 #pragma once
 // Pictures for tests: palettes of distinct colours, pixel grids drawn and
 // read as ASCII, and the test's own scratch folder.

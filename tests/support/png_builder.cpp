@@ -1,3 +1,4 @@
+// PNG files for tests, built byte by byte with stored deflate blocks.
 #include "support/png_builder.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// The tests' builder of PNG files, independent of the PNG library.
 #pragma once
 #include <array>
 #include <cstdint>

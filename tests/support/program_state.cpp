@@ -1,3 +1,4 @@
+// Saving and restoring every program-wide variable around each test.
 #include "support/program_state.h"
 
 #include <gtest/gtest.h>

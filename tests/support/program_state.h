@@ -1,3 +1,4 @@
+// The listener that puts every program-wide variable back after each test.
 #pragma once
 // Every program-wide variable goes back after each test to what it held
 // before, so no test sees what another left behind. The kit's test main

@@ -1,3 +1,4 @@
+// Fixture ROM images built byte by byte, and the group table written out for tests.
 #include "support/rom_builder.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Fixture ROM images assembled byte by byte and written to a temporary file.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The test executable's own command-line arguments.
 #pragma once
 
 // The value of "--name=value" on the test executable's command line (after

@@ -1,3 +1,4 @@
+// The test programs' main: GoogleTest, the test's own arguments and the state listener.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The builds of the wide loops this machine can run, and running one for a scope.
 #include "support/vector_paths.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The builds of the wide loops a test can run here, and a scope that runs one.
 #pragma once
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// Win32 fault tests of the cause the window's box tells for a failed write.
 // What the window says when a write fails the way msvcrt reports a full
 // disk, a file made immutable and a disk that fills part-way through a
 // write: its box names the file and ends with the cause in the system's

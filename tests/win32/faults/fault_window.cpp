@@ -1,3 +1,4 @@
+// The Win32 fault tests' fixture ROM, and the helpers that drive the window and check its files.
 #include "win32/faults/fault_window.h"
 
 #include <gtest/gtest.h>

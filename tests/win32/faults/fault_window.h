@@ -1,3 +1,4 @@
+// The Win32 fault tests' fixture ROM, main window and the helpers that drive it.
 #pragma once
 // The main window over a small fixture ROM whose every byte differs from its
 // neighbours, so a stray write anywhere shows.

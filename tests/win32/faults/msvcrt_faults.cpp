@@ -1,3 +1,4 @@
+// The link-time wrappers of msvcrt's stdio that fail the nth call of a kind.
 #include "win32/faults/msvcrt_faults.h"
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// Failing the C runtime's stdio calls on purpose, for the Win32 fault tests.
 #pragma once
 // Link-time wrapping of the C runtime's stdio in the Win32 fault tests (see
 // cmake/win32.cmake): a test arms one kind of call to fail the way a full

@@ -1,3 +1,4 @@
+// Win32 tests of ROMs that cannot be opened and of the largest numbers typed into prompts.
 // Files the ROM cannot be opened from, and the largest number typed into
 // the window's prompts: each gets a clear message or a prompt answer, and
 // changes nothing it was not asked to change. A command that does not

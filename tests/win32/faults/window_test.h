@@ -1,3 +1,4 @@
+// The fixture of the Win32 fault tests: a main window, a folder, and nothing left armed.
 #pragma once
 // A fault test's main window and a folder for the ROMs and files it writes;
 // after each test no fault stays armed and no ROM stays open.

@@ -1,3 +1,4 @@
+// Win32 fault tests of every write path of the window.
 // Every write path of the window with its Nth write, flush, seek or close
 // failing the way msvcrt fails them: the window says so, naming the file;
 // the pointer table never points at a frame that is not in the file; no

@@ -1,3 +1,4 @@
+// Win32 tests of the "Bitmap Importing Options" dialog: preview, zoom, portion and palette.
 #include "ui/bitmap_import.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Win32 tests of the PNG export, palette files, and copy and paste.
 // PNG export, palette files and the clipboard, through the main window's
 // commands and the real file boxes and clipboard.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Win32 tests of the window's import and export commands for bitmaps, raw tiles and SC files.
 #include <gtest/gtest.h>
 
 #include <map>

@@ -1,3 +1,4 @@
+// The Win32 import and export tests' main window and fixture ROM.
 #include "win32/io/io_fixture.h"
 
 #include <dlgs.h>

@@ -1,3 +1,4 @@
+// The Win32 import and export tests' shared main window, fixture ROM and file helpers.
 #pragma once
 #include <windows.h>
 

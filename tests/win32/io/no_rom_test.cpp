@@ -1,3 +1,4 @@
+// Win32 tests of the import and export commands before a ROM or a picture is chosen.
 #include <gtest/gtest.h>
 
 #include <cstring>

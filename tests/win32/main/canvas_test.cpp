@@ -1,3 +1,4 @@
+// Win32 tests of the canvas: painting, strokes, the transparent colour, zoom, grid and shifts.
 #include <gtest/gtest.h>
 
 #include <algorithm>

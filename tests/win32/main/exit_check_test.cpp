@@ -1,3 +1,4 @@
+// Win32 tests of the exit check's question when the window closes.
 #include <gtest/gtest.h>
 
 #include "res/resource.h"

@@ -1,3 +1,4 @@
+// The main window tests' fixture ROM, built byte by byte, and the window driven by messages.
 #include "win32/main/main_fixture.h"
 
 #include "app/main.h"

@@ -1,5 +1,5 @@
-#pragma once
 // A fixture ROM and a main window driven through real messages.
+#pragma once
 #include <gtest/gtest.h>
 #include <windows.h>
 

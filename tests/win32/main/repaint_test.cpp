@@ -1,3 +1,4 @@
+// Win32 tests of what a stroke repaints.
 // A stroke repaints only what it changed, and what the window then shows is
 // what a repaint of the whole window shows.
 #include <gtest/gtest.h>

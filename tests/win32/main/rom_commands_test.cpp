@@ -1,3 +1,4 @@
+// Win32 tests of the ROM commands: opening, the group and frame lists, and repointing.
 #include <gtest/gtest.h>
 
 #include "app/main.h"

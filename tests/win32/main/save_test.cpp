@@ -1,3 +1,4 @@
+// Win32 tests of saving the frame: at the end, at a typed position and in place.
 #include <gtest/gtest.h>
 
 #include "res/resource.h"

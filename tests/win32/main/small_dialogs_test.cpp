@@ -1,3 +1,4 @@
+// Win32 tests of the input box and the file boxes.
 #include <gtest/gtest.h>
 
 #include "res/resource.h"

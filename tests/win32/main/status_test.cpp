@@ -1,3 +1,4 @@
+// Win32 tests of the status bar: the menu hints and where it is drawn.
 #include <gtest/gtest.h>
 
 #include "res/resource.h"

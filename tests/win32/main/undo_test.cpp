@@ -1,3 +1,4 @@
+// Win32 tests of undo and redo.
 // Undo and redo through the real main window: each kind of step with the
 // editing buffer's pixels checked, the palette with the ROM's bytes, and the
 // Edit menu's state.

@@ -1,3 +1,4 @@
+// Win32 tests of the canvas view scrolled by the wheel.
 // The canvas view scrolled by the wheel: painting, the coordinates and the
 // grid follow it; it stays within fbuf, survives a zoom at its corner and
 // goes back to the top-left with another frame or ROM.

@@ -1,3 +1,4 @@
+// Win32 tests of the main window before a ROM is opened.
 // A program of its own: nothing here ever opens a ROM.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// Win32 tests of the backup before the first write of a session.
 // Before the first write of a session to the ROM (a frame, an entry, a
 // palette, the header repair) the file is copied, as it still is, beside
 // itself; a backup that cannot be made is a question, and No writes nothing.

@@ -1,3 +1,4 @@
+// Win32 tests of the main window while one of its boxes is open.
 // While a box of the main window is open the window can be neither clicked
 // nor used, and when it is closed under the box (WM_CLOSE still reaches a
 // disabled window), the command that opened the box writes nothing after it:

@@ -1,3 +1,4 @@
+// Win32 tests of the file behind the open ROM.
 // The file behind the open ROM: one changed behind the editor's back is
 // never written to, a file that is no ROM image is opened only when the
 // user says so, one too large for a ROM image not at all, and no export

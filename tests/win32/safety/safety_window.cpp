@@ -1,3 +1,4 @@
+// The Win32 safety tests' main window over a fresh fixture ROM, and its frame saves.
 #include "win32/safety/safety_window.h"
 
 #include <cstdio>

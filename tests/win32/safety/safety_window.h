@@ -1,3 +1,4 @@
+// The fixture of the Win32 safety tests: the main window over a copy of the fixture ROM.
 #pragma once
 // The main window over the fault tests' fixture ROM, opened through File >
 // Open, for the tests of what the window may write to the ROM and when.

@@ -1,3 +1,4 @@
+// Win32 tests of the range check of a save at a typed position.
 // A frame saved at a typed position that would overwrite what the editor
 // knows lies there, or grow the file far, is saved only when confirmed.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Win32 smoke tests of the main window and the program starting and exiting.
 #include <gtest/gtest.h>
 #include <windows.h>
 

@@ -1,3 +1,4 @@
+// Win32 tests of the compiled resources: dialogs, menus, accelerators, icon, version, manifest.
 #include <gtest/gtest.h>
 #include <windows.h>
 

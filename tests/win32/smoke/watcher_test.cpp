@@ -1,3 +1,4 @@
+// Win32 tests of the modal box watcher.
 #include <gtest/gtest.h>
 #include <windows.h>
 

@@ -1,3 +1,4 @@
+// The soak's own decoding of pointer tables and frames from the ROM bytes.
 #include "win32/soak/frame_reader.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// The soak's own reader of pointer tables and frames, sharing no code with the editor.
 #pragma once
 // The soak's own reading of the ROM bytes: pointer tables and frames decoded
 // straight from a copy of the file, so the editor's saves are judged by a

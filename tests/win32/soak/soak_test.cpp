@@ -1,3 +1,4 @@
+// The soak test: a long random editing run through the main window.
 // A long, seeded random editing run on the demo ROM through the real main
 // window, every box answered by a watcher. After every save the file is
 // checked against the copy taken before it: only the frame's bytes and its

@@ -1,3 +1,4 @@
+// The modal box watcher: its thread, its steps and the answers it gives each box.
 #include "win32/support/modal_watch.h"
 
 #include <algorithm>

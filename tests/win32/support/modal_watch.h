@@ -1,6 +1,5 @@
-#pragma once
 // Answering modal boxes from a Win32 test.
-//
+#pragma once
 // A command that opens a modal box (file chooser, input box, message box,
 // colour chooser, a dialog of our own) runs the box's nested message loop on
 // the test's thread, so the test cannot answer it itself. A ModalWatch runs
