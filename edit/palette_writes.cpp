@@ -1,3 +1,4 @@
+// The palettes written in a session: giving written bytes to every palette they reach.
 #include "edit/palette_writes.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// What a session wrote to the ROM's palettes, so every sharer and every undo stays in step.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,5 @@
+// Identifiers of the program's resources, for the resource script, the window and the tests.
 #pragma once
-// Identifiers of the program's resources, shared by the resource script, the
-// window code and the tests.
 
 // Dialog templates, menu, accelerators, icon
 #define IDD_MAIN 102

@@ -1,3 +1,4 @@
+// Dropped and named files: a ROM opens, a picture goes to the bitmap import, a palette imports.
 #include "ui/main_drop.h"
 
 #include <shellapi.h>

@@ -1,3 +1,4 @@
+// Files dropped on the main window or named on its command line, each opened as its kind.
 #pragma once
 #include <windows.h>
 

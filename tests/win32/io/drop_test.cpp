@@ -1,3 +1,4 @@
+// Win32 tests of files dropped on the window and files named on the command line.
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
