@@ -19,12 +19,10 @@
 
 namespace {
 
-// The palette slot a pixel of the frame stands for: its own index when it
-// is one of the 16 the editor shows, else the slot a save would store.
-int32_t ShownSlot(const palette& pal, int16_t index) {
-    if (index >= 0 && index < 16) return index;
-    if (index < 0 || index > 96) return 0;
-    return GetColorPalette(pal, c32to256(pal.colors[index]));
+// The palette slot a pixel of the frame is drawn with: an index beyond the
+// palette's 97 slots draws as slot 0, transparent.
+uint8_t DrawnSlot(int16_t index) {
+    return index >= 0 && index <= 96 ? static_cast<uint8_t>(index) : 0;
 }
 
 template <typename Visit>
@@ -37,16 +35,15 @@ void EachPixel(const art& a, Visit visit) {
     }
 }
 
-IndexedPicture Indices(const art& a, const palette& pal, const ArtPictureBox& box) {
+IndexedPicture Indices(const art& a, const ArtPictureBox& box) {
     IndexedPicture pic;
     pic.width = box.width;
     pic.height = box.height;
     pic.indices.assign(static_cast<size_t>(box.width) * box.height, 0);
     EachPixel(a, [&](int32_t x, int32_t y, int16_t index) {
-        int32_t slot = ShownSlot(pal, index);
         int32_t px = x - box.left, py = y - box.top;
-        if (slot != 0 && px < box.width && py < box.height) {
-            pic.indices[static_cast<size_t>(py) * box.width + px] = static_cast<uint8_t>(slot);
+        if (px < box.width && py < box.height) {
+            pic.indices[static_cast<size_t>(py) * box.width + px] = DrawnSlot(index);
         }
     });
     return pic;
@@ -77,7 +74,7 @@ ArtPictureBox PictureBoxOf(const art& a) {
         box.top = std::min(box.top, y);
     });
     EachPixel(a, [&](int32_t x, int32_t y, int16_t index) {
-        if (index == 0) return;
+        if (DrawnSlot(index) == 0) return;
         box.width = std::max(box.width, x - box.left + 1);
         box.height = std::max(box.height, y - box.top + 1);
     });
@@ -105,7 +102,7 @@ IoResult WriteArtFile(const char* path, const art& a, const palette& pal, ArtFil
     if (!tooLarge.empty()) return Refuse(tooLarge);
     std::vector<uint8_t> bytes;
     if (format == ArtFileFormat::kPng) {
-        IoResult encoded = EncodeIndexedPng(Indices(a, pal, box), pal, bytes);
+        IoResult encoded = EncodeIndexedPng(Indices(a, box), pal, bytes);
         if (!encoded.ok) return encoded;
         crc32 = Crc32(bytes.data(), bytes.size());
         return WriteWholeFile(path, bytes);

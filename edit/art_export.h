@@ -30,9 +30,10 @@ constexpr int32_t kMaxArtPicture = 1024;
 // Why a frame with this box is not exported, or empty when it can be.
 std::string PictureTooLarge(const ArtPictureBox& box);
 
-// Writes the frame as a file: PNG with palette slots 0..15 and the frame's
-// own indices (an index outside 0..15 becomes the slot a save would store
-// for its colour), or a 24-bit BMP as the editor writes it; crc32 is that
+// Writes the frame as a file: an indexed PNG of the frame's own indices,
+// each pixel the one the editor draws there (a later span over an earlier
+// one), with palette slots 0..15, or up to the highest slot used when that
+// is above 15; or a 24-bit BMP as the editor writes it; crc32 is that
 // of the file written. Refused when the picture would be larger than
 // kMaxArtPicture.
 IoResult WriteArtFile(const char* path, const art& a, const palette& pal, ArtFileFormat format,
