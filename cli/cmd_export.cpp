@@ -32,6 +32,7 @@ int RunExport(const Args& args, CliIo& io) {
     if (frame >= 0 && request.group < 0)
         return BadUsage(io, kExportCommand, "--frame needs --group");
     request.frame = static_cast<int32_t>(frame);
+    request.force = args.Has("force");
 
     CommandRom rom(args.positional[0]);
     if (!rom.Open(io)) return kExitFailure;
@@ -61,7 +62,7 @@ int RunExport(const Args& args, CliIo& io) {
 
 const Command kExportCommand = {
     "export",
-    "export ROM DIR [--group N [--frame F]] [--format png|bmp]",
+    "export ROM DIR [--group N [--frame F]] [--format png|bmp] [--force]",
     "write frames as pictures, with DIR/manifest.json",
     "Writes each listed frame into DIR (created when missing) as a picture at\n"
     "1:1, named g07-f003.png for frame 3 of group 7: a PNG indexed with the\n"
@@ -73,12 +74,13 @@ const Command kExportCommand = {
     "CRC32, so 'import ROM DIR' can put edited files back.\n\n"
     "  --group N     only group N (0..79)\n"
     "  --frame F     only its frame F\n"
-    "  --format F    png (the default) or bmp\n\n"
+    "  --format F    png (the default) or bmp\n"
+    "  --force       replace files in DIR although they are read-only\n\n"
     "Frames whose offset lies outside the file are reported and left out. A\n"
     "progress line goes to stderr when it is a terminal.\n\n"
     "Exit status: 0 written, 2 bad usage, a ROM that cannot be opened or a file\n"
     "that cannot be written.\n",
-    {{"group", true}, {"frame", true}, {"format", true}},
+    {{"group", true}, {"frame", true}, {"format", true}, {"force", false}},
     2,
     2,
     RunExport,

@@ -80,12 +80,17 @@ bool FramesAreListed(const std::vector<ArtImport>& imports, CliIo& io, const std
     return true;
 }
 
+// What of the header the import left stale, named as it is.
 void TellChecksum(CliIo& io, const std::string& rom) {
-    if (ReadSums().Matches()) return;
-    io.out << rom
-           << ": the header's checksum and end address no longer match the file; "
-              "'quillox-art checksum "
-           << rom << " --fix' repairs them\n";
+    const SumReport sums = ReadSums();
+    if (sums.Matches()) return;
+    const bool sum = sums.stored != sums.computed;
+    const bool end = sums.end != sums.size;
+    const char* stale = sum && end ? "checksum and end address no longer match"
+                        : sum      ? "checksum no longer matches"
+                                   : "end address no longer matches";
+    io.out << rom << ": the header's " << stale << " the file; 'quillox-art checksum " << rom
+           << " --fix' repairs " << (sum && end ? "them" : "it") << "\n";
 }
 
 int RunImport(const Args& args, CliIo& io) {

@@ -3,6 +3,7 @@
 
 #include "cli/command.h"
 #include "cli/rom_access.h"
+#include "edit/rom_map.h"
 #include "rom/fix_checksum.h"
 #include "rom/misc_funcs.h"
 #include "rom/quillox_art.h"
@@ -98,6 +99,7 @@ int RunList(const Args& args, CliIo& io) {
     if (!rom.Open(io)) return kExitFailure;
     bool json = args.Has("json");
     static art a;
+    const int32_t length = lof();
     io.out << (json ? "[" : "group  frame  offset     bytes  left right   top bottom  spans\n");
     bool first = true;
     for (int32_t g = 0; g < 80; g++) {
@@ -105,7 +107,8 @@ int RunList(const Args& args, CliIo& io) {
         for (int32_t f = 0; f < FramesOfGroup(g); f++) {
             int32_t offset = pointers[g].entries[f];
             InitArt(a, offset);
-            FrameRow row{g, f, offset, offset > 0 ? ReadArtLength(offset) : 0, &a};
+            const int32_t bytes = FrameOffsetInFile(offset, length) ? ReadArtLength(offset) : 0;
+            FrameRow row{g, f, offset, bytes, &a};
             if (json) {
                 PrintJsonRow(row, first, io.out);
             } else {

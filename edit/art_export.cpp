@@ -138,7 +138,7 @@ IoResult ExportFrame(const ExportRequest& request, int32_t g, int32_t f, int32_t
         outcome.manifest.entries.push_back(e);
         return {};
     }
-    if (offset <= 0 || offset >= length) {
+    if (!FrameOffsetInFile(offset, length)) {
         outcome.skipped.push_back(who + ": its offset " + std::to_string(offset) +
                                   " lies outside the file");
         return {};
@@ -168,6 +168,22 @@ IoResult ExportFrame(const ExportRequest& request, int32_t g, int32_t f, int32_t
     return {};
 }
 
+// Every file the export may write, checked before the first is written.
+IoResult MayReplaceAll(const ExportRequest& request,
+                       const std::vector<std::pair<int32_t, int32_t>>& wanted) {
+    if (request.force) return {};
+    std::vector<std::string> names = {"manifest.json"};
+    for (const auto& gf : wanted) names.push_back(ArtFileName(gf.first, gf.second, request.format));
+    for (const std::string& name : names) {
+        IoResult r = MayReplaceFile(Path(request.dir, name).c_str());
+        if (!r.ok) {
+            r.reason += "; nothing was written (--force replaces it)";
+            return FailedWhile(name + ": ", r);
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 ExportOutcome ExportArt(const ExportRequest& request,
@@ -189,6 +205,8 @@ ExportOutcome ExportArt(const ExportRequest& request,
             if (request.frame < 0 || f == request.frame) wanted.push_back({g, f});
         }
     }
+    IoResult replaceable = MayReplaceAll(request, wanted);
+    if (!replaceable.ok) return FailedWhile<ExportOutcome>("", replaceable);
     int32_t length = lof();
     WrittenFiles written;
     std::unique_ptr<art> frame(new art);

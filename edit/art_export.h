@@ -47,6 +47,7 @@ struct ExportRequest {
     ArtFileFormat format = ArtFileFormat::kPng;
     int32_t group = -1;  // -1: every group
     int32_t frame = -1;  // -1: every listed frame of the group
+    bool force = false;  // replace files the user may not write
 };
 
 struct ExportOutcome : IoResult {
@@ -57,6 +58,8 @@ struct ExportOutcome : IoResult {
 };
 
 // Writes every requested frame of the open ROM into dir, and dir/manifest.json.
+// Unless forced, nothing is written when a file of one of those names is
+// there and may not be replaced.
 // A frame that several entries list, drawn with the same palette, is
 // written once and listed for each. Fails, with the file and the cause,
 // when a file cannot be written; frames that cannot be read are skipped.

@@ -299,7 +299,7 @@ void PlacePicture(const ArtImport& imp, const art& a, const ImportOptions& optio
         problems.push_back(file + Who(first) + " lies at " + Hex(current) + ", not at " +
                            Hex(imp.exportedOffset) + " as when it was exported");
     }
-    if (plan.target <= 0 || plan.target > INT32_MAX - plan.size) {
+    if (plan.target < 0 || plan.target > INT32_MAX - plan.size) {
         problems.push_back(file + "the frame cannot be stored at " + Hex(plan.target));
         return;
     }

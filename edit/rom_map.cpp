@@ -38,6 +38,10 @@ int32_t ListedEntryCount(const pointer& table) {
     return 500;
 }
 
+bool FrameOffsetInFile(int64_t offset, int64_t length) {
+    return offset >= 0 && offset < length;
+}
+
 void BuildRomMap(RomMap& map, const pointer (&tables)[80], const palette (&palettes)[80]) {
     PartIndex index;
     AddPart(index, RomPartKind::Header, 0, kRomHeaderBytes, {-1, -1});
@@ -54,7 +58,7 @@ void BuildRomMap(RomMap& map, const pointer (&tables)[80], const palette (&palet
         const int32_t rows = ListedEntryCount(table);
         for (int32_t e = 0; e < rows; e++) {
             const int32_t at = table.entries[e];
-            if (at <= 0) continue;
+            if (at < 0) continue;
             auto known = lengths.find(at);
             if (known == lengths.end()) known = lengths.emplace(at, ReadArtLength(at)).first;
             AddPart(index, RomPartKind::Frame, at, known->second, {g, e});

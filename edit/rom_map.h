@@ -41,9 +41,14 @@ struct RomMap {
 // entry up to the one whose next entry is 0, at most all 500.
 int32_t ListedEntryCount(const pointer& table);
 
+// Whether a listed entry's offset lies in a file of length bytes. Offset 0
+// is one like any other: an entry that points there reads the header as a
+// frame.
+bool FrameOffsetInFile(int64_t offset, int64_t length);
+
 // Builds the map from the tables and palettes as read, measuring every
-// listed frame in the open ROM. Offsets of 0 or below name no frame, and a
-// frame wholly beyond the end of the file has no bytes.
+// listed frame in the open ROM. Offsets below 0 name no frame, and a frame
+// wholly beyond the end of the file has no bytes.
 void BuildRomMap(RomMap& map, const pointer (&tables)[80], const palette (&palettes)[80]);
 
 // The parts that writing length bytes at offset would overwrite, in file

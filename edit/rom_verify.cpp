@@ -41,7 +41,7 @@ void CheckTables(int64_t length, std::vector<std::string>& problems) {
 // Whether the bytes at offset read as a frame that ends with its end mark
 // inside the file and within the record's spans.
 std::string FrameReadProblem(int32_t offset, int64_t length) {
-    if (offset <= 0 || offset + 8 > length) return "lies outside the file";
+    if (!FrameOffsetInFile(offset, length) || offset + 8 > length) return "lies outside the file";
     ArtEnding ending = ArtEnding::kFileEnd;
     ReadArtLength(offset, &ending);
     if (ending == ArtEnding::kEndMark) return "";

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 IoResult LoadWholeFile(const char* path, std::vector<uint8_t>& bytes, size_t limit) {
@@ -39,6 +40,22 @@ IoResult LoadWholeFile(const char* path, std::vector<uint8_t>& bytes, size_t lim
     std::fclose(f);
     if (!result.ok) bytes.clear();
     return result;
+}
+
+IoResult MayReplaceFile(const char* path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (!fs::exists(st)) return {};
+    if (fs::is_directory(st)) return Refuse("it is a folder");
+    errno = 0;
+    FILE* f = std::fopen(path, "r+b");
+    if (f == nullptr) return CallFailed(CallError(), "the file cannot be opened for writing");
+    std::fclose(f);
+    const fs::perms writable =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if ((st.permissions() & writable) == fs::perms::none) return Refuse("the file is read-only");
+    return {};
 }
 
 uint32_t Crc32(const uint8_t* bytes, size_t n) {

@@ -12,6 +12,13 @@
 // opened or read through, or holds more than limit bytes.
 IoResult LoadWholeFile(const char* path, std::vector<uint8_t>& bytes, size_t limit);
 
+// Whether a tool may replace or change the file at path, for the commands
+// that never write over a file the user may not write unless told to: a
+// missing file may be made; refused, with the cause, for a folder, a file
+// the system will not open for writing, and one whose mode lets no one
+// write it (which the superuser could otherwise write all the same).
+IoResult MayReplaceFile(const char* path);
+
 // True when the file name ends in ext (".png"), in any case.
 bool HasExtension(const char* path, const char* ext);
 
