@@ -33,9 +33,11 @@ bool IsDirectory(const std::string& path) {
     return std::filesystem::is_directory(path, ignored);
 }
 
-// The one picture of "import ROM FILE": its frame from the options, or from
-// the manifest beside it when the file came from the export.
-bool OnePicture(const Args& args, const std::string& file, ArtImport& imp, std::string& problem) {
+// The pictures of "import ROM FILE": the one named by the options, or by
+// the manifest beside it when the file came from the export; every frame
+// of a sheet unless the options name one.
+bool FilePictures(const Args& args, const std::string& file, std::vector<ArtImport>& imports,
+                  std::string& problem) {
     int32_t group = -1;
     int64_t frame = -1;
     if (!GroupOption(args, group, problem) ||
@@ -43,9 +45,16 @@ bool OnePicture(const Args& args, const std::string& file, ArtImport& imp, std::
         return false;
     }
     std::filesystem::path path(file);
+    const std::string dir = path.parent_path().string();
     ManifestEntry entry;
-    const bool listed = ExportedEntry(path.parent_path().string(), path.filename().string(),
-                                      {group, static_cast<int32_t>(frame)}, entry);
+    const bool listed =
+        ExportedEntry(dir, path.filename().string(), {group, static_cast<int32_t>(frame)}, entry);
+    if (group < 0 && frame < 0 && listed && entry.InSheet()) {
+        UnchangedCount ignored;
+        IoResult r = ManifestPictures(dir, entry.file, false, imports, ignored);
+        if (!r.ok) problem = r.reason;
+        return r.ok;
+    }
     if (group < 0 && frame < 0 && listed) {
         group = entry.group;
         frame = entry.frame;
@@ -54,16 +63,35 @@ bool OnePicture(const Args& args, const std::string& file, ArtImport& imp, std::
         problem = "--group and --frame are needed for a file that no manifest.json beside it lists";
         return false;
     }
+    ArtImport imp;
     imp.path = file;
     imp.entries = {{group, static_cast<int32_t>(frame)}};
-    if (!listed) return true;
-    imp.fromExport = true;
-    imp.left = entry.left;
-    imp.top = entry.top;
-    imp.right = entry.right;
-    imp.bottom = entry.bottom;
-    if (entry.group == group && entry.frame == frame) imp.exportedOffset = entry.offset;
+    if (listed) {
+        imp.fromExport = true;
+        imp.left = entry.left;
+        imp.top = entry.top;
+        imp.right = entry.right;
+        imp.bottom = entry.bottom;
+        imp.cellX = entry.cellX;
+        imp.cellY = entry.cellY;
+        imp.cellWidth = entry.cellWidth;
+        imp.cellHeight = entry.cellHeight;
+        if (entry.group == group && entry.frame == frame) imp.exportedOffset = entry.offset;
+    }
+    imports.push_back(imp);
     return true;
+}
+
+std::string Counted(int32_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// "2 files", "5 frames of sheets", or both.
+std::string UnchangedText(const UnchangedCount& n) {
+    if (n.cells == 0) return Counted(n.files, "file", "files");
+    const std::string cells = Counted(n.cells, "frame of a sheet", "frames of sheets");
+    if (n.files == 0) return cells;
+    return Counted(n.files, "file", "files") + ", " + cells;
 }
 
 bool FramesAreListed(const std::vector<ArtImport>& imports, CliIo& io, const std::string& rom) {
@@ -111,21 +139,23 @@ int RunImport(const Args& args, CliIo& io) {
             return BadUsage(io, kImportCommand, "--at OFFSET takes one FILE, not a folder");
         }
     } else {
-        ArtImport imp;
-        if (!OnePicture(args, source, imp, problem)) return BadUsage(io, kImportCommand, problem);
-        imports.push_back(imp);
+        if (!FilePictures(args, source, imports, problem))
+            return BadUsage(io, kImportCommand, problem);
+        if (options.place == ArtPlace::kOffset && imports.size() > 1) {
+            return BadUsage(io, kImportCommand, "--at OFFSET takes one frame, not a whole sheet");
+        }
     }
 
     CommandRom rom(romPath);
     if (!rom.Open(io, options.force ? RomAccess::kWriteAnyFile : RomAccess::kWrite))
         return kExitFailure;
     if (folder) {
-        int32_t unchanged = 0;
+        UnchangedCount unchanged;
         IoResult r = ChangedPictures(source, imports, unchanged);
         if (!r.ok) return FailOn(io, source, r.reason);
         if (imports.empty()) {
-            io.out << source << ": no picture changed since the export (" << unchanged
-                   << (unchanged == 1 ? " file)\n" : " files)\n");
+            io.out << source << ": no picture changed since the export ("
+                   << UnchangedText(unchanged) << ")\n";
             return kExitOk;
         }
     }

@@ -52,7 +52,14 @@ bool RefusedFolder(CliIo& io, const std::string& path) {
 
 bool MayReplace(CliIo& io, const std::string& path, bool force) {
     const IoResult r = MayReplaceFile(path.c_str());
-    if (r.ok || force) return true;
+    if (r.ok) return true;
+    // Windows will not rename over a read-only file, however forced.
+    if (force) {
+        std::error_code ignored;
+        std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add, ignored);
+        return true;
+    }
     FailOn(io, path, r.reason + "; nothing was written (--force replaces it)");
     return false;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "io/manifest.h"
+#include "io/png.h"
 #include "rom/io_result.h"
 #include "rom/quillox_art.h"
 #include "rom/quillox_palette.h"
@@ -41,6 +42,16 @@ IoResult WriteArtFile(const char* path, const art& a, const palette& pal, ArtFil
 
 // "g07-f003.png"
 std::string ArtFileName(int32_t group, int32_t frame, ArtFileFormat format);
+// "g07-sheet.png"
+std::string SheetFileName(int32_t group);
+
+// The pixels of the frame as the PNG export writes them: each the palette
+// index the editor draws there (a later span over an earlier one), 0 where
+// nothing is drawn and for an index beyond the palette's 97 slots.
+IndexedPicture FrameIndices(const art& a, const ArtPictureBox& box);
+
+// Frames of a sheet side by side: at most this many cells in a row.
+constexpr int32_t kSheetColumns = 8;
 
 struct ExportRequest {
     std::string dir;  // created when missing
@@ -48,6 +59,9 @@ struct ExportRequest {
     int32_t group = -1;  // -1: every group
     int32_t frame = -1;  // -1: every listed frame of the group
     bool force = false;  // replace files the user may not write
+    // Each group's frames into one PNG, a grid of cells the size of the
+    // largest frame's picture, in the order of the group's list.
+    bool sheet = false;
 };
 
 struct ExportOutcome : IoResult {

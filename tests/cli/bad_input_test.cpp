@@ -2,7 +2,6 @@
 // file, files the user may not write, an entry that points at offset 0,
 // and what it says of the header after an import.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -14,6 +13,12 @@
 #include "support/png_builder.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+void SetMode(const std::string& path, fs::perms mode) {
+    fs::permissions(path, mode);
+}
 
 class BadInput : public CliRomTest {};
 
@@ -62,13 +67,15 @@ struct Writer {
 
 // A read-only target is refused, named, and left as it was; --force
 // replaces it. Checked as the caller runs (as root here, the file's mode
-// decides) and as an unprivileged user (the system refuses the open).
+// decides) and, where there are users, as an unprivileged one (the system
+// refuses the open).
 int CheckWriters(const std::vector<Writer>& writers) {
     const Bytes kept = {'k', 'e', 'p', 't'};
     int n = 0;
     for (const Writer& w : writers) {
         n++;
-        if (!WriteBytes(w.target, kept) || chmod(w.target.c_str(), 0444) != 0) return 100 + n;
+        if (!WriteBytes(w.target, kept)) return 100 + n;
+        SetMode(w.target, fs::perms(0444));
         CliRun refused = RunCli(w.args);
         if (refused.code != 2 || ReadBytes(w.target) != kept) return n;
         if (refused.err.rfind("quillox-art: ", 0) != 0 ||
@@ -85,15 +92,15 @@ int CheckWriters(const std::vector<Writer>& writers) {
 }
 
 TEST_F(BadInput, NoWritingCommandReplacesAReadOnlyFileUnlessForced) {
-    chmod(dir.path.c_str(), 0777);
-    chmod(path.c_str(), 0666);
+    SetMode(dir.path, fs::perms(0777));
+    SetMode(path, fs::perms(0666));
     ASSERT_EQ(RunCli({"patch", path, path, dir / "same.bps"}).code, 0);
-    chmod((dir / "same.bps").c_str(), 0644);
+    SetMode(dir / "same.bps", fs::perms(0644));
     // The writers of a run, each writing into a folder of its own.
     auto writers = [&](const std::string& base) {
         const std::string folder = dir / base;
         std::filesystem::create_directory(folder);
-        chmod(folder.c_str(), 0777);
+        SetMode(folder, fs::perms(0777));
         const std::string out = folder + "/out";
         return std::vector<Writer>{
             {{"apply", path, dir / "same.bps", folder + "/applied.bin"}, folder + "/applied.bin"},
@@ -108,14 +115,17 @@ TEST_F(BadInput, NoWritingCommandReplacesAReadOnlyFileUnlessForced) {
     const std::vector<Writer> asUser = writers("user");
     for (const char* sub : {"root/out1", "root/out2", "user/out1", "user/out2"}) {
         std::filesystem::create_directory(dir / sub);
-        chmod((dir / sub).c_str(), 0777);
+        SetMode(dir / sub, fs::perms(0777));
     }
     EXPECT_EQ(CheckWriters(asRoot), 0);
+#ifndef _WIN32
     EXPECT_EQ(RunInChild([&] { return CheckWriters(asUser); }), 0);
+#endif
 }
 
+#ifndef _WIN32
 TEST_F(BadInput, AReadOnlyRomIsNotWrittenEvenByTheSuperuser) {
-    chmod(path.c_str(), 0444);
+    SetMode(path, fs::perms(0444));
     const std::vector<std::vector<std::string>> cases = {
         {"checksum", path, "--fix"},
         {"palette", "import", path, "--group", "5", dir / "slots.pal"},
@@ -132,6 +142,7 @@ TEST_F(BadInput, AReadOnlyRomIsNotWrittenEvenByTheSuperuser) {
     EXPECT_EQ(ReadBytes(path), rom.image.bytes);
     EXPECT_FALSE(FileExists(path + ".bak"));
 }
+#endif
 
 constexpr int32_t kGroup8Table = 0x0F965C;
 
