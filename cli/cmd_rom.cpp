@@ -107,7 +107,8 @@ int RunList(const Args& args, CliIo& io) {
         for (int32_t f = 0; f < FramesOfGroup(g); f++) {
             int32_t offset = pointers[g].entries[f];
             InitArt(a, offset);
-            const int32_t bytes = FrameOffsetInFile(offset, length) ? ReadArtLength(offset) : 0;
+            const bool named = NamesFrame(pointers[g], f) && FrameOffsetInFile(offset, length);
+            const int32_t bytes = named ? ReadArtLength(offset) : 0;
             FrameRow row{g, f, offset, bytes, &a};
             if (json) {
                 PrintJsonRow(row, first, io.out);

@@ -61,6 +61,16 @@ void DrawFrame(const art& a, const palette& pal, const ArtPictureBox& box, Frame
     });
 }
 
+// Why listed frame f of group g cannot be read, or empty when it can.
+std::string WhyNoFrame(int32_t g, int32_t f, int32_t length) {
+    const int32_t offset = pointers[g].entries[f];
+    if (!NamesFrame(pointers[g], f)) return "the group's table holds no frame";
+    if (!FrameOffsetInFile(offset, length)) {
+        return "its offset " + std::to_string(offset) + " lies outside the file";
+    }
+    return "";
+}
+
 std::string Path(const std::string& dir, const std::string& name) {
     return (std::filesystem::path(dir) / name).string();
 }
@@ -148,9 +158,9 @@ IoResult ExportFrame(const ExportRequest& request, int32_t g, int32_t f, int32_t
         outcome.manifest.entries.push_back(e);
         return {};
     }
-    if (!FrameOffsetInFile(offset, length)) {
-        outcome.skipped.push_back(who + ": its offset " + std::to_string(offset) +
-                                  " lies outside the file");
+    const std::string missing = WhyNoFrame(g, f, length);
+    if (!missing.empty()) {
+        outcome.skipped.push_back(who + ": " + missing);
         return {};
     }
     InitArt(frame, offset);
@@ -262,9 +272,9 @@ IoResult SheetFrame(const ExportRequest& request,
         return finish();
     }
     const std::string who = "frame " + std::to_string(f) + " of group " + std::to_string(g);
-    if (!FrameOffsetInFile(offset, length)) {
-        outcome.skipped.push_back(who + ": its offset " + std::to_string(offset) +
-                                  " lies outside the file");
+    const std::string missing = WhyNoFrame(g, f, length);
+    if (!missing.empty()) {
+        outcome.skipped.push_back(who + ": " + missing);
         return finish();
     }
     InitArt(frame, offset);

@@ -57,7 +57,7 @@ void CheckFrames(int64_t length, std::vector<std::string>& problems) {
         int32_t rows = ListedEntryCount(pointers[g]);
         for (int32_t e = 0; e < rows; e++) {
             int32_t at = pointers[g].entries[e];
-            if (!seen.insert(at).second) continue;
+            if (!NamesFrame(pointers[g], e) || !seen.insert(at).second) continue;
             std::string problem = FrameReadProblem(at, length);
             if (problem.empty()) continue;
             problems.push_back("Frame " + std::to_string(e) + " of group " + std::to_string(g) +

@@ -145,25 +145,37 @@ TEST_F(BadInput, AReadOnlyRomIsNotWrittenEvenByTheSuperuser) {
 #endif
 
 constexpr int32_t kGroup8Table = 0x0F965C;
+constexpr int32_t kGroup12Table = 0x103C84;
 
 TEST_F(BadInput, AnEntryAtOffsetZeroIsReadThere) {
     SetBE32(rom.image, kGroup8Table, 0x02000000u);
+    // An empty table lists its entry 0 as 0 too, but names no frame.
+    SetBE32(rom.image, kGroup12Table, 0xFF000000u);
     WriteBytes(path, rom.image.bytes);
-    CliRun list = RunCli({"list", path, "--group", "8", "--json"});
+    CliRun list = RunCli({"list", path, "--json"});
     ASSERT_EQ(list.code, 0) << list.err;
     EXPECT_NE(list.out.find("{\"group\": 8, \"frame\": 0, \"offset\": 0, \"bytes\": 14,"),
+              std::string::npos)
+        << list.out;
+    EXPECT_NE(list.out.find("{\"group\": 12, \"frame\": 0, \"offset\": 0, \"bytes\": 0,"),
               std::string::npos)
         << list.out;
     CliRun e = RunCli({"export", path, dir / "out", "--group", "8"});
     EXPECT_EQ(e.code, 0);
     EXPECT_TRUE(e.err.empty()) << e.err;
     EXPECT_TRUE(FileExists(dir / "out/g08-f000.png"));
+    CliRun empty = RunCli({"export", path, dir / "empty", "--group", "12"});
+    EXPECT_EQ(empty.code, 0);
+    EXPECT_EQ(empty.err, "quillox-art: " + path +
+                             ": frame 0 of group 12: the group's table holds no frame; not "
+                             "exported\n");
     CliRun v = RunCli({"verify", path});
     EXPECT_EQ(v.code, 1);
-    EXPECT_NE(v.out.find("The ROM header (000000..0001FF) overlaps frame 0 of group 8"),
+    EXPECT_NE(v.out.find(": The ROM header (000000..0001FF) overlaps frame 0 of group 8 "
+                         "(000000..00000D)\n" +
+                         path + ": 1 problem found\n"),
               std::string::npos)
         << v.out;
-    EXPECT_EQ(v.out.find("outside"), std::string::npos) << v.out;
     // Stored back in place it would overwrite the header.
     CliRun i = RunCli({"import", path, dir / "out/g08-f000.png", "--at", "inplace"});
     EXPECT_EQ(i.code, 2);
