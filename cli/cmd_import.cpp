@@ -63,6 +63,11 @@ bool FilePictures(const Args& args, const std::string& file, std::vector<ArtImpo
         problem = "--group and --frame are needed for a file that no manifest.json beside it lists";
         return false;
     }
+    if (listed && entry.InSheet() && (entry.group != group || entry.frame != frame)) {
+        problem = entry.file + " holds no cell of frame " + std::to_string(frame) + " of group " +
+                  std::to_string(group);
+        return false;
+    }
     ArtImport imp;
     imp.path = file;
     imp.entries = {{group, static_cast<int32_t>(frame)}};

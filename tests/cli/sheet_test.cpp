@@ -191,18 +191,26 @@ TEST_F(Sheets, EveryCheckOfTheImportHoldsForEachFrame) {
     EXPECT_NE(forced.out.find("frame 1 of group 5 stored"), std::string::npos) << forced.out;
 }
 
-TEST_F(Sheets, UsageProblems) {
+TEST_F(Sheets, UsageProblemsAndOneFrameTakenFromASheet) {
     ExportSheets();
     const std::vector<std::vector<std::string>> cases = {
         {"export", path, dir / "x", "--sheet", "--format", "bmp"},
         {"export", path, dir / "x", "--sheet", "--group", "5", "--frame", "1"},
         {"import", path, out + "/g05-sheet.png", "--at", "0x100000"},
+        {"import", path, out + "/g05-sheet.png", "--group", "7", "--frame", "0"},
     };
     for (const std::vector<std::string>& args : cases) {
         CliRun r = RunCli(args);
         EXPECT_EQ(r.code, 2) << args[3];
         EXPECT_NE(r.err.find("usage: quillox-art"), std::string::npos) << r.err;
     }
+    CliRun one = RunCli({"import", path, out + "/g05-sheet.png", "--group", "5", "--frame", "1",
+                         "--at", "inplace"});
+    EXPECT_EQ(one.code, 0) << one.err;
+    EXPECT_NE(one.out.find("g05-sheet.png: frame 1 of group 5 stored at 0x23E100, 22 bytes\n"),
+              std::string::npos)
+        << one.out;
+    EXPECT_EQ(one.out.find("frame 0 of group 5"), std::string::npos) << one.out;
     EXPECT_FALSE(FileExists(dir / "x"));
     EXPECT_EQ(ReadBytes(path), rom.image.bytes);
 }
