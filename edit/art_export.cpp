@@ -241,6 +241,15 @@ IndexedPicture LayOutSheet(Sheet& sheet) {
 IoResult WriteSheet(const ExportRequest& request, int32_t g, Sheet& sheet, ExportOutcome& outcome) {
     if (sheet.pictures.empty()) return {};
     IndexedPicture grid = LayOutSheet(sheet);
+    // A sheet the import could not read back is not written.
+    if (static_cast<int64_t>(grid.width) * grid.height > kMaxPngPixels) {
+        outcome.skipped.push_back("group " + std::to_string(g) + ": its sheet would be " +
+                                  std::to_string(grid.width) + " x " + std::to_string(grid.height) +
+                                  " pixels, more than " + std::to_string(kMaxPngPixels) +
+                                  " in all");
+        sheet = Sheet{};
+        return {};
+    }
     std::vector<uint8_t> bytes;
     const std::string path = Path(request.dir, SheetFileName(g));
     IoResult r = EncodeIndexedPng(grid, palettes[g], bytes);

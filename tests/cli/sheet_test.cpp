@@ -215,4 +215,23 @@ TEST_F(Sheets, UsageProblemsAndOneFrameTakenFromASheet) {
     EXPECT_EQ(ReadBytes(path), rom.image.bytes);
 }
 
+TEST_F(Sheets, ASheetTooLargeToReadBackIsNotWritten) {
+    // 65 frames of 1001 x 256 pixels: 9 rows of 8 cells, 8008 x 2304.
+    constexpr int32_t kTable = 0x0D0270, kFrames = 0x23F000;
+    for (int k = 0; k < 65; k++) {
+        SetBytes(rom.image, kFrames + 16 * k,
+                 FrameBytes(-1000, 0, -128, 127, {{0, 1, 127, {1 + k % 15}}}));
+        SetBE32(rom.image, kTable + 4 * k, 0x02000000u + kFrames + 16 * k);
+    }
+    SetBE32(rom.image, kTable + 4 * 65, 0xFF000000u);
+    WriteBytes(path, rom.image.bytes);
+    CliRun r = RunCli({"export", path, out, "--sheet", "--group", "5"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "quillox-art: " + path +
+                         ": group 5: its sheet would be 8008 x 2304 pixels, more than 16777216 "
+                         "in all; not exported\n");
+    EXPECT_FALSE(FileExists(out + "/g05-sheet.png"));
+    EXPECT_EQ(ReadManifest().entries.size(), 0u);
+}
+
 }  // namespace
