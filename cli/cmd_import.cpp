@@ -6,6 +6,7 @@
 #include "cli/command.h"
 #include "cli/rom_access.h"
 #include "edit/art_import.h"
+#include "edit/export_folder.h"
 
 namespace {
 

@@ -65,29 +65,3 @@ struct ImportOutcome : IoResult {
 ImportOutcome ImportArt(const std::string& romPath, const std::vector<ArtImport>& imports,
                         const ImportOptions& options,
                         const std::function<void(int32_t, int32_t)>& progress);
-
-// Pictures of a manifest left as they were exported: files, and the cells
-// of sheets.
-struct UnchangedCount {
-    int32_t files = 0;
-    int32_t cells = 0;
-};
-
-// The pictures dir/manifest.json lists, each a file or a frame's cell of a
-// sheet, with the entries that list it; with file (a name inside dir) only
-// that file's. With changedOnly, only those whose bytes differ from the
-// exported ones by CRC32, for a cell those of its pixel indices (so a sheet
-// saved again by a program that keeps indices changes only where a pixel
-// did); unchanged counts the rest. Refused when the manifest, or a file
-// that must be compared, cannot be read.
-IoResult ManifestPictures(const std::string& dir, const std::string& file, bool changedOnly,
-                          std::vector<ArtImport>& pictures, UnchangedCount& unchanged);
-// ManifestPictures of every changed picture.
-IoResult ChangedPictures(const std::string& dir, std::vector<ArtImport>& changed,
-                         UnchangedCount& unchanged);
-
-// The manifest entry of dir/manifest.json for file (a name inside dir) and
-// entry ref; ref.group < 0 takes the file's first entry. False when there
-// is no manifest or it does not list the file so.
-bool ExportedEntry(const std::string& dir, const std::string& file, RomPartRef ref,
-                   ManifestEntry& entry);
