@@ -92,6 +92,17 @@ TEST_F(ExactIndices, AnExportedFrameOfHighSlotsStoredInPlaceComesBackByteForByte
     EXPECT_EQ(ReadBytes(path), rom.image.bytes);
 }
 
+TEST_F(ExactIndices, AnIndexBeyondThePaletteExportsAsTheTransparentSlotItIsDrawnWith) {
+    // Pixel bytes 0x70 and 0xF0 read as 112 and -16: no slot of the 97.
+    UseFrame(FrameBytes(0, 2, 0, 0, {{0, 4, 0, {3, 0x70, 0xF0, 40}}}));
+    unsigned w = 0, h = 0;
+    LodePNGColorMode mode;
+    lodepng_color_mode_init(&mode);
+    EXPECT_EQ(Exported(w, h, mode), (std::vector<unsigned char>{3, 0, 0, 40}));
+    EXPECT_EQ(mode.palettesize, 41u);
+    lodepng_color_mode_cleanup(&mode);
+}
+
 // An indexed PNG with the given entries (entry 0 clear) and 8-bit samples.
 Bytes EightBitPng(uint32_t w, uint32_t h, const std::vector<std::array<uint8_t, 3>>& entries,
                   const std::vector<uint16_t>& samples) {
