@@ -32,7 +32,12 @@ int RunExport(const Args& args, CliIo& io) {
     }
     if (frame >= 0 && request.group < 0)
         return BadUsage(io, kExportCommand, "--frame needs --group");
+    request.sheet = args.Has("sheet");
+    if (request.sheet && (frame >= 0 || request.format != ArtFileFormat::kPng)) {
+        return BadUsage(io, kExportCommand, "--sheet writes whole groups as PNG");
+    }
     request.frame = static_cast<int32_t>(frame);
+    request.force = args.Has("force");
 
     CommandRom rom(args.positional[0]);
     if (!rom.Open(io)) return kExitFailure;
@@ -62,7 +67,7 @@ int RunExport(const Args& args, CliIo& io) {
 
 const Command kExportCommand = {
     "export",
-    "export ROM DIR [--group N [--frame F]] [--format png|bmp]",
+    "export ROM DIR [--group N [--frame F]] [--format png|bmp] [--sheet] [--force]",
     "write frames as pictures, with DIR/manifest.json",
     "Writes each listed frame into DIR (created when missing) as a picture at\n"
     "1:1, named g07-f003.png for frame 3 of group 7: a PNG indexed with the\n"
@@ -74,12 +79,17 @@ const Command kExportCommand = {
     "CRC32, so 'import ROM DIR' can put edited files back.\n\n"
     "  --group N     only group N (0..79)\n"
     "  --frame F     only its frame F\n"
-    "  --format F    png (the default) or bmp\n\n"
+    "  --format F    png (the default) or bmp\n"
+    "  --sheet       each group's frames into one PNG, g07-sheet.png: a grid of\n"
+    "                cells the size of the largest frame's picture, 8 a row, in\n"
+    "                the order of the group's list, each frame from its cell's\n"
+    "                top-left pixel; the manifest gives each frame's cell\n"
+    "  --force       replace files in DIR although they are read-only\n\n"
     "Frames whose offset lies outside the file are reported and left out. A\n"
     "progress line goes to stderr when it is a terminal.\n\n"
     "Exit status: 0 written, 2 bad usage, a ROM that cannot be opened or a file\n"
     "that cannot be written.\n",
-    {{"group", true}, {"frame", true}, {"format", true}},
+    {{"group", true}, {"frame", true}, {"format", true}, {"sheet", false}, {"force", false}},
     2,
     2,
     RunExport,

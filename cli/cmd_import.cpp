@@ -7,6 +7,7 @@
 #include "cli/command.h"
 #include "cli/rom_access.h"
 #include "edit/art_import.h"
+#include "edit/export_folder.h"
 
 namespace {
 
@@ -34,9 +35,11 @@ bool IsDirectory(const std::string& path) {
     return std::filesystem::is_directory(path, ignored);
 }
 
-// The one picture of "import ROM FILE": its frame from the options, or from
-// the manifest beside it when the file came from the export.
-bool OnePicture(const Args& args, const std::string& file, ArtImport& imp, std::string& problem) {
+// The pictures of "import ROM FILE": the one named by the options, or by
+// the manifest beside it when the file came from the export; every frame
+// of a sheet unless the options name one.
+bool FilePictures(const Args& args, const std::string& file, std::vector<ArtImport>& imports,
+                  std::string& problem) {
     int32_t group = -1;
     int64_t frame = -1;
     if (!GroupOption(args, group, problem) ||
@@ -44,9 +47,16 @@ bool OnePicture(const Args& args, const std::string& file, ArtImport& imp, std::
         return false;
     }
     std::filesystem::path path(file);
+    const std::string dir = path.parent_path().string();
     ManifestEntry entry;
-    const bool listed = ExportedEntry(path.parent_path().string(), path.filename().string(),
-                                      {group, static_cast<int32_t>(frame)}, entry);
+    const bool listed =
+        ExportedEntry(dir, path.filename().string(), {group, static_cast<int32_t>(frame)}, entry);
+    if (group < 0 && frame < 0 && listed && entry.InSheet()) {
+        UnchangedCount ignored;
+        IoResult r = ManifestPictures(dir, entry.file, false, imports, ignored);
+        if (!r.ok) problem = r.reason;
+        return r.ok;
+    }
     if (group < 0 && frame < 0 && listed) {
         group = entry.group;
         frame = entry.frame;
@@ -55,16 +65,40 @@ bool OnePicture(const Args& args, const std::string& file, ArtImport& imp, std::
         problem = "--group and --frame are needed for a file that no manifest.json beside it lists";
         return false;
     }
+    if (listed && entry.InSheet() && (entry.group != group || entry.frame != frame)) {
+        problem = entry.file + " holds no cell of frame " + std::to_string(frame) + " of group " +
+                  std::to_string(group);
+        return false;
+    }
+    ArtImport imp;
     imp.path = file;
     imp.entries = {{group, static_cast<int32_t>(frame)}};
-    if (!listed) return true;
-    imp.fromExport = true;
-    imp.left = entry.left;
-    imp.top = entry.top;
-    imp.right = entry.right;
-    imp.bottom = entry.bottom;
-    if (entry.group == group && entry.frame == frame) imp.exportedOffset = entry.offset;
+    if (listed) {
+        imp.fromExport = true;
+        imp.left = entry.left;
+        imp.top = entry.top;
+        imp.right = entry.right;
+        imp.bottom = entry.bottom;
+        imp.cellX = entry.cellX;
+        imp.cellY = entry.cellY;
+        imp.cellWidth = entry.cellWidth;
+        imp.cellHeight = entry.cellHeight;
+        if (entry.group == group && entry.frame == frame) imp.exportedOffset = entry.offset;
+    }
+    imports.push_back(imp);
     return true;
+}
+
+std::string Counted(int32_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// "2 files", "5 frames of sheets", or both.
+std::string UnchangedText(const UnchangedCount& n) {
+    if (n.cells == 0) return Counted(n.files, "file", "files");
+    const std::string cells = Counted(n.cells, "frame of a sheet", "frames of sheets");
+    if (n.files == 0) return cells;
+    return Counted(n.files, "file", "files") + ", " + cells;
 }
 
 bool FramesAreListed(const std::vector<ArtImport>& imports, CliIo& io, const std::string& rom) {
@@ -81,12 +115,17 @@ bool FramesAreListed(const std::vector<ArtImport>& imports, CliIo& io, const std
     return true;
 }
 
+// What of the header the import left stale, named as it is.
 void TellChecksum(CliIo& io, const std::string& rom) {
-    if (ReadSums().Matches()) return;
-    io.out << rom
-           << ": the header's checksum and end address no longer match the file; "
-              "'quillox-art checksum "
-           << rom << " --fix' repairs them\n";
+    const SumReport sums = ReadSums();
+    if (sums.Matches()) return;
+    const bool sum = sums.stored != sums.computed;
+    const bool end = sums.end != sums.size;
+    const char* stale = sum && end ? "checksum and end address no longer match"
+                        : sum      ? "checksum no longer matches"
+                                   : "end address no longer matches";
+    io.out << rom << ": the header's " << stale << " the file; 'quillox-art checksum " << rom
+           << " --fix' repairs " << (sum && end ? "them" : "it") << "\n";
 }
 
 int RunImport(const Args& args, CliIo& io) {
@@ -107,21 +146,23 @@ int RunImport(const Args& args, CliIo& io) {
             return BadUsage(io, kImportCommand, "--at OFFSET takes one FILE, not a folder");
         }
     } else {
-        ArtImport imp;
-        if (!OnePicture(args, source, imp, problem)) return BadUsage(io, kImportCommand, problem);
-        imports.push_back(imp);
+        if (!FilePictures(args, source, imports, problem))
+            return BadUsage(io, kImportCommand, problem);
+        if (options.place == ArtPlace::kOffset && imports.size() > 1) {
+            return BadUsage(io, kImportCommand, "--at OFFSET takes one frame, not a whole sheet");
+        }
     }
 
     CommandRom rom(romPath);
     if (!rom.Open(io, options.force ? RomAccess::kWriteAnyFile : RomAccess::kWrite))
         return kExitFailure;
     if (folder) {
-        int32_t unchanged = 0;
+        UnchangedCount unchanged;
         IoResult r = ChangedPictures(source, imports, unchanged);
         if (!r.ok) return FailOn(io, source, r.reason);
         if (imports.empty()) {
-            io.out << source << ": no picture changed since the export (" << unchanged
-                   << (unchanged == 1 ? " file)\n" : " files)\n");
+            io.out << source << ": no picture changed since the export ("
+                   << UnchangedText(unchanged) << ")\n";
             return kExitOk;
         }
     }
@@ -155,16 +196,19 @@ const Command kImportCommand = {
     "import",
     "import ROM FILE|DIR [--group N --frame F] [--at WHERE] [--palette] [--force]",
     "store pictures as frames, by the rules of the editor's save",
-    "Reads the picture FILE (PNG, or a 24-bit BMP reduced to the group's palette\n"
-    "as the editor's bitmap import does) and stores it as frame F of group N,\n"
-    "pointing that entry of the group's table at it. A file that the\n"
+    "Reads the picture FILE (an indexed PNG, which keeps every index of slots\n"
+    "0..96; any other PNG or a 24-bit BMP, reduced to the group's palette as the\n"
+    "editor's bitmap import does) and stores it as frame F of group N, pointing\n"
+    "that entry of the group's table at it. A file that the\n"
     "manifest.json beside it lists (as the export writes it) is placed by the\n"
     "manifest's bounding box, its top-left pixel at the frame's (left, top),\n"
     "and names its own group and frame when --group and --frame are left out;\n"
     "any other picture is anchored at the frame's right and bottom edges, as\n"
     "the editor's capture does. With a folder DIR, every file of\n"
     "DIR/manifest.json whose bytes changed since the export is stored, and\n"
-    "every entry that listed it is pointed at it.\n\n"
+    "every entry that listed it is pointed at it; of a sheet that 'export\n"
+    "--sheet' wrote, every frame whose cell's indices changed. A sheet named as\n"
+    "FILE stores each of its frames, or the one --group and --frame name.\n\n"
     "  --group N    the group (0..79)\n"
     "  --frame F    the frame of the group, as 'list' numbers it\n"
     "  --at WHERE   end: behind the end of the file (the default); inplace:\n"
@@ -177,11 +221,12 @@ const Command kImportCommand = {
     "when a frame would overwrite the header, a pointer table, a palette or\n"
     "another frame, would spill over the bytes behind its own place, would grow\n"
     "the file by more than 1 MiB, when the manifest's frame has moved since the\n"
-    "export, or when ROM does not look like a 32X ROM image (shorter than its\n"
-    "header, no \"SEGA\" at 0x100). Before the first write the ROM is backed up:\n"
-    "to ROM.bak the first time ever (never replaced), later to\n"
+    "export, or when ROM is read-only or does not look like a 32X ROM image\n"
+    "(shorter than its header, no \"SEGA\" at 0x100). Before the first write the\n"
+    "ROM is backed up: to ROM.bak the first time ever (never replaced), later to\n"
     "ROM.YYYY-MM-DD-HHMMSS.bak, the newest ten of those kept. The header's\n"
-    "checksum is left as it is; 'checksum ROM --fix' repairs it.\n\n"
+    "checksum is left as it is; the import says what of the header no longer\n"
+    "matches, and 'checksum ROM --fix' repairs it.\n\n"
     "Exit status: 0 stored (or nothing changed), 2 bad usage, a picture or ROM\n"
     "that cannot be read, a check that says no, or a write that failed.\n",
     {{"group", true}, {"frame", true}, {"at", true}, {"palette", false}, {"force", false}},

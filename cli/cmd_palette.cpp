@@ -20,7 +20,8 @@ std::string SharedBy(int32_t group) {
            (others == 1 ? " other group)" : " other groups)");
 }
 
-int ExportPalette(CommandRom& rom, int32_t group, const std::string& file, CliIo& io) {
+int ExportPalette(CommandRom& rom, int32_t group, const std::string& file, bool force, CliIo& io) {
+    if (!MayReplace(io, file, force)) return kExitFailure;
     IoResult r = ExportPaletteFile(file.c_str(), palettes[group]);
     if (!r.ok) return FailOn(io, file, r.reason);
     io.out << file << ": palette slots 0..15 of group " << group << " at "
@@ -58,6 +59,9 @@ int RunPalette(const Args& args, CliIo& io) {
     std::string problem;
     if (!GroupOption(args, group, problem)) return BadUsage(io, kPaletteCommand, problem);
     if (group < 0) return BadUsage(io, kPaletteCommand, "--group is needed");
+    if (action == "import" && args.Has("force")) {
+        return BadUsage(io, kPaletteCommand, "--force is for export");
+    }
     const std::string& file = args.positional[2];
     if (PaletteFormatOf(file.c_str()) == PaletteFormat::Unknown) {
         return BadUsage(io, kPaletteCommand, "FILE ends in .pal, .gpl, .act or .bin");
@@ -65,7 +69,7 @@ int RunPalette(const Args& args, CliIo& io) {
     CommandRom rom(args.positional[1]);
     if (!rom.Open(io, action == "import" ? RomAccess::kWrite : RomAccess::kRead))
         return kExitFailure;
-    return action == "export" ? ExportPalette(rom, group, file, io)
+    return action == "export" ? ExportPalette(rom, group, file, args.Has("force"), io)
                               : ImportPalette(rom, group, file, io);
 }
 
@@ -73,7 +77,7 @@ int RunPalette(const Args& args, CliIo& io) {
 
 const Command kPaletteCommand = {
     "palette",
-    "palette export|import ROM --group N FILE",
+    "palette export|import ROM --group N FILE [--force]",
     "write a group's palette to a file, or store one",
     "export writes palette slots 0..15 of group N to FILE; import reads FILE and\n"
     "writes its colours into slots 1..15 of the group's palette in the ROM (slot\n"
@@ -82,10 +86,11 @@ const Command kPaletteCommand = {
     "table), .bin (16-bit ROM colours as the ROM stores them). Groups 16 to 79\n"
     "share one palette, so an import changes all of them. Before the import\n"
     "writes, the ROM is backed up as 'import' does it.\n\n"
-    "  --group N   the group (0..79)\n\n"
+    "  --group N   the group (0..79)\n"
+    "  --force     export over a FILE that is read-only\n\n"
     "Exit status: 0 written, 2 bad usage, a file that cannot be read or\n"
     "written, or a ROM that cannot be opened or written.\n",
-    {{"group", true}},
+    {{"group", true}, {"force", false}},
     3,
     3,
     RunPalette,

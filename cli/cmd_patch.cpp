@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "cli/command.h"
+#include "cli/rom_access.h"
 #include "io/file_names.h"
 #include "io/patch.h"
 #include "io/whole_file.h"
@@ -31,9 +32,11 @@ int RunPatch(const Args& args, CliIo& io) {
     if (format == PatchFormat::kUnknown) {
         return BadUsage(io, kPatchCommand, "OUT must end in .ips or .bps");
     }
+    if (RefusedFolder(io, original) || RefusedFolder(io, modified)) return kExitFailure;
     if (SameFile(out, original) || SameFile(out, modified)) {
         return FailOn(io, out, "is one of the files compared; write the patch elsewhere");
     }
+    if (!MayReplace(io, out, args.Has("force"))) return kExitFailure;
     PatchBytes source, target, patch;
     size_t linearBytes = 0;
     IoResult r = LoadWholeFile(original.c_str(), source, kMaxPatchedBytes);
@@ -57,9 +60,11 @@ int RunApply(const Args& args, CliIo& io) {
     const std::string& rom = args.positional[0];
     const std::string& patchPath = args.positional[1];
     const std::string& out = args.positional[2];
+    if (RefusedFolder(io, rom) || RefusedFolder(io, patchPath)) return kExitFailure;
     if (SameFile(out, rom) || SameFile(out, patchPath)) {
         return FailOn(io, out, "is one of the files read; write the patched file elsewhere");
     }
+    if (!MayReplace(io, out, args.Has("force"))) return kExitFailure;
     PatchBytes source, patch, target;
     IoResult r = LoadWholeFile(patchPath.c_str(), patch, kMaxPatchedBytes);
     if (!r.ok) return FailOn(io, patchPath, r.reason);
@@ -81,17 +86,19 @@ int RunApply(const Args& args, CliIo& io) {
 
 const Command kPatchCommand = {
     "patch",
-    "patch ORIGINAL MODIFIED OUT",
+    "patch ORIGINAL MODIFIED OUT [--force]",
     "write a patch that turns ORIGINAL into MODIFIED",
     "Compares the two files and writes OUT, an IPS patch when its name ends in\n"
     ".ips, a BPS patch when it ends in .bps. IPS reaches only the first 16 MiB\n"
     "and cuts a shorter MODIFIED with a size after its end mark; BPS carries the\n"
     "CRC32 of both files, so applying it to any other file is refused. BPS copies\n"
     "what moved within the file, so an insertion or a deletion costs about the\n"
-    "bytes that are new; its size is told against a linear patch's.\n\n"
+    "bytes that are new; its size is told against a linear patch's. An OUT that\n"
+    "is read-only is not replaced.\n\n"
+    "  --force   replace OUT although it is read-only\n\n"
     "Exit status: 0 written, 2 bad usage or a file that cannot be read, written\n"
     "or expressed in the format.\n",
-    {},
+    {{"force", false}},
     3,
     3,
     RunPatch,
@@ -99,14 +106,16 @@ const Command kPatchCommand = {
 
 const Command kApplyCommand = {
     "apply",
-    "apply ROM PATCH OUT",
+    "apply ROM PATCH OUT [--force]",
     "apply an IPS or BPS patch to ROM, writing OUT",
     "Reads ROM and PATCH (IPS or BPS, told by its first bytes) and writes the\n"
     "patched file to OUT; ROM is not changed. A BPS patch made from another file,\n"
-    "or one whose result does not have the CRC32 it promises, writes nothing.\n\n"
+    "or one whose result does not have the CRC32 it promises, writes nothing. An\n"
+    "OUT that is read-only is not replaced.\n\n"
+    "  --force   replace OUT although it is read-only\n\n"
     "Exit status: 0 written, 2 bad usage, a damaged or foreign patch, or a file\n"
     "that cannot be read or written.\n",
-    {},
+    {{"force", false}},
     3,
     3,
     RunApply,

@@ -5,6 +5,7 @@
 #include "cli/command.h"
 #include "cli/rom_access.h"
 #include "edit/rom_guard.h"
+#include "edit/rom_map.h"
 #include "rom/fix_checksum.h"
 #include "rom/misc_funcs.h"
 #include "rom/quillox_art.h"
@@ -102,6 +103,7 @@ int RunList(const Args& args, CliIo& io) {
     // A frame record holds 500 spans of 500 pixels, about half a megabyte:
     // too much for the stack of a Windows thread to hold safely.
     static art a;
+    const int32_t length = lof();
     io.out << (json ? "[" : "group  frame  offset     bytes  left right   top bottom  spans\n");
     bool first = true;
     for (int32_t g = 0; g < 80; g++) {
@@ -109,7 +111,9 @@ int RunList(const Args& args, CliIo& io) {
         for (int32_t f = 0; f < FramesOfGroup(g); f++) {
             int32_t offset = pointers[g].entries[f];
             InitArt(a, offset);
-            FrameRow row{g, f, offset, offset > 0 ? ReadArtLength(offset) : 0, &a};
+            const bool named = NamesFrame(pointers[g], f) && FrameOffsetInFile(offset, length);
+            const int32_t bytes = named ? ReadArtLength(offset) : 0;
+            FrameRow row{g, f, offset, bytes, &a};
             if (json) {
                 PrintJsonRow(row, first, io.out);
             } else {

@@ -2,10 +2,13 @@
 #include "cli/rom_access.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "cli/command.h"
 #include "edit/rom_guard.h"
 #include "edit/rom_map.h"
+#include "io/whole_file.h"
 #include "rom/fix_checksum.h"
 #include "rom/misc_funcs.h"
 #include "rom/quillox_pointer.h"
@@ -20,6 +23,7 @@ CommandRom::~CommandRom() {
 }
 
 bool CommandRom::Open(CliIo& io, RomAccess access) {
+    if (RefusedFolder(io, path_)) return false;
     if (access == RomAccess::kRead) {
         const IoResult opened = OpenRomToRead(path_.c_str());
         if (!opened.ok) FailOn(io, path_, opened.reason);
@@ -30,9 +34,36 @@ bool CommandRom::Open(CliIo& io, RomAccess access) {
         FailOn(io, path_, "cannot be opened for reading and writing: " + opened.reason);
         return false;
     }
-    const std::string problem = access == RomAccess::kWrite ? RomLookProblem(path_) : "";
+    if (access == RomAccess::kWriteAnyFile) return true;
+    const IoResult writable = MayReplaceFile(path_.c_str());
+    if (!writable.ok) {
+        FailOn(io, path_, writable.reason + "; nothing was written");
+        return false;
+    }
+    const std::string problem = RomLookProblem(path_);
     if (problem.empty()) return true;
     FailOn(io, path_, "does not look like a 32X ROM image: " + problem + "; nothing was written");
+    return false;
+}
+
+bool RefusedFolder(CliIo& io, const std::string& path) {
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(path, ignored)) return false;
+    FailOn(io, path, "is a folder, not a file");
+    return true;
+}
+
+bool MayReplace(CliIo& io, const std::string& path, bool force) {
+    const IoResult r = MayReplaceFile(path.c_str());
+    if (r.ok) return true;
+    // Windows will not rename over a read-only file, however forced.
+    if (force) {
+        std::error_code ignored;
+        std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add, ignored);
+        return true;
+    }
+    FailOn(io, path, r.reason + "; nothing was written (--force replaces it)");
     return false;
 }
 

@@ -5,9 +5,9 @@
 
 #include "cli/cli.h"
 
-// How a command opens its ROM. Those that write refuse a file that does
-// not look like a 32X ROM image (shorter than its header, no "SEGA" at
-// 0x100) unless told to write to any file.
+// How a command opens its ROM. Those that write refuse a read-only file
+// and one that does not look like a 32X ROM image (shorter than its
+// header, no "SEGA" at 0x100) unless told to write to any file.
 enum class RomAccess { kRead, kWrite, kWriteAnyFile };
 
 // The ROM a command works on: opened on construction, closed when the
@@ -20,13 +20,22 @@ public:
     CommandRom& operator=(const CommandRom&) = delete;
 
     // Opens the file and reads its tables, read-only for kRead; false, with
-    // the message on stderr, when it cannot be opened.
+    // the message on stderr, when it cannot be opened or is a folder.
     bool Open(CliIo& io, RomAccess access = RomAccess::kRead);
     const std::string& path() const { return path_; }
 
 private:
     std::string path_;
 };
+
+// True, with "<path>: is a folder, not a file" on stderr, when path names
+// a folder where a command reads a file.
+bool RefusedFolder(CliIo& io, const std::string& path);
+
+// Whether the command may write the file at path, replacing what is
+// there; false, with the cause on stderr, for a folder or a file the user
+// may not write, unless force.
+bool MayReplace(CliIo& io, const std::string& path, bool force);
 
 // The group named by --group, -1 when none is given; false, with the
 // problem set, when it is not 0..79.

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 
 #include "edit/art_export.h"
@@ -17,7 +18,7 @@
 #include "io/import.h"
 #include "io/picture_size.h"
 #include "io/png.h"
-#include "io/whole_file.h"
+#include "io/reduce.h"
 #include "rom/misc_funcs.h"
 #include "rom/quillox_pointer.h"
 #include "rom/rom_file.h"
@@ -36,30 +37,55 @@ std::string Hex(int64_t offset) {
     return HexText(offset, 6);
 }
 
+// The part of the picture that holds the frame, as a portion of the
+// bitmap import: the whole picture, or the frame's cell of a sheet.
+struct Portion {
+    int32_t top = 0, left = 0, bottom = kBitmapWholePicture, right = 0;
+};
+
+Portion PortionOf(const ArtImport& imp) {
+    Portion p;
+    if (imp.cellWidth <= 0) return p;
+    p.top = imp.cellY;
+    p.left = imp.cellX;
+    p.bottom = imp.cellY + imp.cellHeight;
+    p.right = imp.cellX + imp.cellWidth;
+    return p;
+}
+
+IoResult TooLarge(int64_t width, int64_t height) {
+    if (width <= kMaxArtPicture && height <= kMaxArtPicture) return {};
+    return Refuse("the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+                  " pixels, more than " + std::to_string(kMaxArtPicture) + " each way");
+}
+
 // Draws the picture into buf with the editor's import of its kind.
-IoResult DrawPicture(const std::string& path, FrameBuffer& buf, palette& pal, bool takePalette) {
-    int64_t width = 1, height = 1;
-    // The size from the header first, so the buffer holds all of the picture.
-    IoResult sized = PictureFileSize(path.c_str(), width, height);
-    if (!sized.ok) return sized;
-    if (width > kMaxArtPicture || height > kMaxArtPicture) {
-        return Refuse("the picture is " + std::to_string(width) + " x " + std::to_string(height) +
-                      " pixels, more than " + std::to_string(kMaxArtPicture) + " each way");
+IoResult DrawPicture(const ArtImport& imp, FrameBuffer& buf, palette& pal, bool takePalette) {
+    int64_t width = imp.cellWidth, height = imp.cellHeight;
+    if (imp.cellWidth <= 0) {
+        // The size from the header first, so the buffer holds all of the picture.
+        IoResult sized = PictureFileSize(imp.path.c_str(), width, height);
+        if (!sized.ok) return sized;
     }
+    IoResult large = TooLarge(width, height);
+    if (!large.ok) return large;
     buf.Init(static_cast<int>(std::max<int64_t>(width, 1)),
              static_cast<int>(std::max<int64_t>(height, 1)));
     const int32_t flags = takePalette ? kBitmapPaletteFlag : 0;
-    if (IsPngFile(path.c_str())) {
-        return PngToBuf(path.c_str(), buf, pal, flags, 0, 0, kBitmapWholePicture, 0);
-    }
-    return BitmapToBuf(path.c_str(), buf, pal, flags, 0, 0, kBitmapWholePicture, 0);
+    const Portion p = PortionOf(imp);
+    const char* path = imp.path.c_str();
+    if (IsPngFile(path)) return PngToBuf(path, buf, pal, flags, p.top, p.left, p.bottom, p.right);
+    return BitmapToBuf(path, buf, pal, flags, p.top, p.left, p.bottom, p.right);
 }
+
+constexpr const char* kTooManySpans =
+    "the picture has a row of more than 500 pixels or needs 500 spans";
 
 // The picture drawn and captured at 1:1 into a, anchored as imp says.
 IoResult CaptureUnmagnified(const ArtImport& imp, palette& pal, bool takePalette, art& a) {
     const RomPartRef first = imp.entries.front();
     FrameBuffer buf;
-    IoResult drawn = DrawPicture(imp.path, buf, pal, takePalette);
+    IoResult drawn = DrawPicture(imp, buf, pal, takePalette);
     if (!drawn.ok) {
         buf.Delete();
         return drawn;
@@ -72,7 +98,7 @@ IoResult CaptureUnmagnified(const ArtImport& imp, palette& pal, bool takePalette
     }
     const bool fits = BufToArt(a, pal, buf);
     buf.Delete();
-    if (!fits) return Refuse("the picture has a row of more than 500 pixels or needs 500 spans");
+    if (!fits) return Refuse(kTooManySpans);
     if (imp.fromExport) {
         a.right = static_cast<int16_t>(std::max<int32_t>(a.right, imp.right));
         a.bottom = static_cast<int16_t>(std::max<int32_t>(a.bottom, imp.bottom));
@@ -80,10 +106,103 @@ IoResult CaptureUnmagnified(const ArtImport& imp, palette& pal, bool takePalette
     return {};
 }
 
-// The picture as the frame a save would store, in a; pal becomes the
-// palette it was reduced to.
-IoResult CaptureArt(const ArtImport& imp, palette& pal, bool takePalette, art& a) {
-    pal = palettes[imp.entries.front().group];
+// The header's box for a picture whose opaque pixels reach maxX and maxY
+// from its top-left pixel, as the capture of the picture sets it.
+void PlaceBox(const ArtImport& imp, int32_t maxX, int32_t maxY, art& a) {
+    if (!imp.fromExport) {
+        a.left = static_cast<int16_t>(a.right - maxX);
+        a.top = static_cast<int16_t>(a.bottom - maxY);
+        return;
+    }
+    a.left = static_cast<int16_t>(imp.left);
+    a.top = static_cast<int16_t>(imp.top);
+    a.right = static_cast<int16_t>(std::max<int32_t>(imp.left + maxX, imp.right));
+    a.bottom = static_cast<int16_t>(std::max<int32_t>(imp.top + maxY, imp.bottom));
+}
+
+// The indices of the area, rows from the top; clear entries are 0.
+IoResult AreaIndices(const PngPicture& pic, const ImportArea& area, std::vector<uint8_t>& out) {
+    out.clear();
+    for (int64_t y = area.top; y < area.bottom; y++) {
+        for (int64_t x = area.left; x < area.right; x++) {
+            const uint8_t entry = pic.indices[static_cast<size_t>(y * pic.rgb.width + x)];
+            if (pic.clearEntries[entry]) {
+                out.push_back(0);
+                continue;
+            }
+            if (entry > 96) {
+                return Refuse("a pixel uses palette entry " + std::to_string(entry) +
+                              "; a frame's pixels name palette slots 0 to 96");
+            }
+            out.push_back(entry);
+        }
+    }
+    return {};
+}
+
+// The spans of the indices, one per run of non-zero indices, rows from the
+// top and runs from the left, at the header's left and top.
+bool BuildSpans(const std::vector<uint8_t>& indices, int64_t width, int32_t maxX, int32_t maxY,
+                art& a) {
+    std::fill(std::begin(a.spans), std::end(a.spans), span{});
+    int32_t n = 0;
+    for (int32_t y = 0; y <= maxY; y++) {
+        int32_t count = 0;
+        for (int32_t x = 0; x <= maxX + 1; x++) {
+            const uint8_t index = x <= maxX ? indices[static_cast<size_t>(y * width + x)] : 0;
+            if (index != 0) {
+                if (count == kMaxSpanPixels || n >= kMaxSpans - 1) return false;
+                a.spans[n].pixels[count++] = index;
+                continue;
+            }
+            if (count == 0) continue;
+            a.spans[n].xStart = static_cast<int16_t>(a.left + x - count);
+            a.spans[n].xEnd = static_cast<int16_t>(a.left + x);
+            a.spans[n].y = static_cast<int16_t>(a.top + y);
+            n++;
+            count = 0;
+        }
+    }
+    a.lastSpan = static_cast<int16_t>(n > 0 ? n - 1 : 0);
+    return true;
+}
+
+// An indexed PNG read straight into a, every pixel keeping its entry as
+// its palette index; with takePalette entries 1..15 become slots 1..15.
+IoResult IndexedArt(const ArtImport& imp, const PngPicture& pic, palette& pal, bool takePalette,
+                    art& a) {
+    const Portion p = PortionOf(imp);
+    ImportArea area;
+    IoResult r =
+        ChooseImportArea(pic.rgb.width, pic.rgb.height, p.top, p.left, p.bottom, p.right, area);
+    if (!r.ok) return r;
+    r = TooLarge(area.Width(), area.Height());
+    if (!r.ok) return r;
+    std::vector<uint8_t> indices;
+    r = AreaIndices(pic, area, indices);
+    if (!r.ok) return r;
+    if (takePalette) {
+        for (size_t e = 1; e < pic.entries.size() && e < 16; e++) {
+            pal.colors[e] = c256to32(pic.entries[e]);
+        }
+    }
+    int32_t maxX = 0, maxY = 0;
+    for (int64_t y = 0; y < area.Height(); y++) {
+        for (int64_t x = 0; x < area.Width(); x++) {
+            if (indices[static_cast<size_t>(y * area.Width() + x)] == 0) continue;
+            maxX = std::max<int32_t>(maxX, static_cast<int32_t>(x));
+            maxY = std::max<int32_t>(maxY, static_cast<int32_t>(y));
+        }
+    }
+    const RomPartRef first = imp.entries.front();
+    InitArt(a, pointers[first.group].entries[first.entry]);
+    PlaceBox(imp, maxX, maxY, a);
+    if (!BuildSpans(indices, area.Width(), maxX, maxY, a)) return Refuse(kTooManySpans);
+    return {};
+}
+
+// The picture drawn at 1:1 and captured as the editor's save captures it.
+IoResult CapturedArt(const ArtImport& imp, palette& pal, bool takePalette, art& a) {
     const int32_t mag = artMag;
     artMag = 1;
     IoResult captured = CaptureUnmagnified(imp, pal, takePalette, a);
@@ -94,6 +213,22 @@ IoResult CaptureArt(const ArtImport& imp, palette& pal, bool takePalette, art& a
     // an even left edge, as a span of two transparent pixels): only the
     // spans the picture has are stored.
     if (a.lastSpan > 0) a.lastSpan--;
+    return {};
+}
+
+// The picture as the frame a save would store, in a; pal becomes the
+// palette it was reduced to. An indexed PNG keeps its indices; any other
+// picture goes through the colours, as the editor's import does.
+IoResult CaptureArt(const ArtImport& imp, palette& pal, bool takePalette, art& a) {
+    pal = palettes[imp.entries.front().group];
+    PngPicture pic;
+    if (IsPngFile(imp.path.c_str())) {
+        IoResult read = ReadPng(imp.path.c_str(), pic);
+        if (!read.ok) return read;
+    }
+    IoResult captured = pic.indexed ? IndexedArt(imp, pic, pal, takePalette, a)
+                                    : CapturedArt(imp, pal, takePalette, a);
+    if (!captured.ok) return captured;
     if (const char* why = CheckArtStorable(a)) return Refuse(why);
     return {};
 }
@@ -127,7 +262,7 @@ void PlacePicture(const ArtImport& imp, const art& a, const ImportOptions& optio
         problems.push_back(file + Who(first) + " lies at " + Hex(current) + ", not at " +
                            Hex(imp.exportedOffset) + " as when it was exported");
     }
-    if (plan.target <= 0 || plan.target > INT32_MAX - plan.size) {
+    if (plan.target < 0 || plan.target > INT32_MAX - plan.size) {
         problems.push_back(file + "the frame cannot be stored at " + Hex(plan.target));
         return;
     }
@@ -198,18 +333,6 @@ IoResult StorePicture(const ArtImport& imp, const ImportOptions& options, const 
     return {};
 }
 
-// Pictures and manifests are small; anything larger is no export's.
-constexpr size_t kMaxPictureFile = 64 << 20;
-
-IoResult LoadManifest(const std::string& dir, Manifest& manifest) {
-    const std::string path = (std::filesystem::path(dir) / "manifest.json").string();
-    std::vector<uint8_t> text;
-    IoResult r = LoadWholeFile(path.c_str(), text, kMaxPictureFile);
-    if (r.ok) r = ParseManifest(std::string(text.begin(), text.end()), manifest);
-    if (!r.ok) return Refuse(path + ": " + r.reason);
-    return {};
-}
-
 }  // namespace
 
 ImportOutcome ImportArt(const std::string& romPath, const std::vector<ArtImport>& imports,
@@ -261,57 +384,4 @@ ImportOutcome ImportArt(const std::string& romPath, const std::vector<ArtImport>
         if (progress) progress(static_cast<int32_t>(i + 1), static_cast<int32_t>(imports.size()));
     }
     return outcome;
-}
-
-IoResult ChangedPictures(const std::string& dir, std::vector<ArtImport>& changed,
-                         int32_t& unchanged) {
-    changed.clear();
-    unchanged = 0;
-    Manifest manifest;
-    IoResult r = LoadManifest(dir, manifest);
-    if (!r.ok) return r;
-    std::vector<std::string> seen;
-    for (const ManifestEntry& e : manifest.entries) {
-        if (std::find(seen.begin(), seen.end(), e.file) != seen.end()) continue;
-        seen.push_back(e.file);
-        const std::string path = (std::filesystem::path(dir) / e.file).string();
-        std::vector<uint8_t> bytes;
-        r = LoadWholeFile(path.c_str(), bytes, kMaxPictureFile);
-        if (!r.ok) return Refuse(path + ": " + r.reason);
-        if (Crc32(bytes.data(), bytes.size()) == e.crc32) {
-            unchanged++;
-            continue;
-        }
-        ArtImport imp;
-        imp.path = path;
-        imp.fromExport = true;
-        imp.left = e.left;
-        imp.top = e.top;
-        imp.right = e.right;
-        imp.bottom = e.bottom;
-        imp.exportedOffset = e.offset;
-        for (const ManifestEntry& other : manifest.entries) {
-            if (other.file == e.file) imp.entries.push_back({other.group, other.frame});
-        }
-        changed.push_back(imp);
-    }
-    return {};
-}
-
-bool ExportedEntry(const std::string& dir, const std::string& file, RomPartRef ref,
-                   ManifestEntry& entry) {
-    Manifest manifest;
-    if (!LoadManifest(dir, manifest).ok) return false;
-    const ManifestEntry* found = nullptr;
-    for (const ManifestEntry& e : manifest.entries) {
-        if (e.file != file) continue;
-        if (e.group == ref.group && e.frame == ref.entry) {
-            entry = e;
-            return true;
-        }
-        if (found == nullptr) found = &e;
-    }
-    if (found == nullptr) return false;
-    entry = *found;
-    return true;
 }

@@ -34,6 +34,10 @@ struct ArtImport {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
     // The frame's offset when it was exported; -1 when unknown.
     int32_t exportedOffset = -1;
+    // The frame's cell when the picture is a sheet of frames: the part of
+    // it that holds the frame, from its pixel (cellX, cellY); a width of 0
+    // takes the whole picture.
+    int32_t cellX = 0, cellY = 0, cellWidth = 0, cellHeight = 0;
 };
 
 struct ImportOptions {
@@ -54,22 +58,11 @@ struct ImportOutcome : IoResult {
     bool forceWouldWrite = false;
 };
 
-// The pictures are PNG (kept by index when indexed with at most 16
-// entries, else reduced) or 24-bit BMP, reduced to the group's palette.
+// The pictures are PNG (an indexed one keeps every index, slots 0..96, as
+// the frame's; any other is reduced) or 24-bit BMP, reduced to the group's
+// palette.
 // romPath is the path the open ROM was opened from. progress(done, total)
 // is called after each picture is stored.
 ImportOutcome ImportArt(const std::string& romPath, const std::vector<ArtImport>& imports,
                         const ImportOptions& options,
                         const std::function<void(int32_t, int32_t)>& progress);
-
-// The pictures of dir/manifest.json whose bytes differ from the exported
-// ones (by CRC32), each with the entries that list it; unchanged counts
-// the files left as they are. Refused when the manifest cannot be read.
-IoResult ChangedPictures(const std::string& dir, std::vector<ArtImport>& changed,
-                         int32_t& unchanged);
-
-// The manifest entry of dir/manifest.json for file (a name inside dir) and
-// entry ref; ref.group < 0 takes the file's first entry. False when there
-// is no manifest or it does not list the file so.
-bool ExportedEntry(const std::string& dir, const std::string& file, RomPartRef ref,
-                   ManifestEntry& entry);

@@ -5,7 +5,9 @@
 #include <map>
 #include <utility>
 
+#include "rom/misc_funcs.h"
 #include "rom/quillox_art.h"
+#include "rom/rom_file.h"
 
 namespace {
 
@@ -39,6 +41,17 @@ int32_t ListedEntryCount(const pointer& table) {
     return 500;
 }
 
+bool NamesFrame(const pointer& table, int32_t entry) {
+    if (entry != 0 || table.entries[0] != 0) return true;
+    unsigned char word[4];
+    if (!RomSeek(table.address) || RomRead(word, 4) != 4) return false;
+    return static_cast<int32_t>(GetBE32(word)) == kRomBase;
+}
+
+bool FrameOffsetInFile(int64_t offset, int64_t length) {
+    return offset >= 0 && offset < length;
+}
+
 void BuildRomMap(RomMap& map, const pointer (&tables)[80], const palette (&palettes)[80]) {
     PartIndex index;
     AddPart(index, RomPartKind::Header, 0, kRomHeaderBytes, {-1, -1});
@@ -55,7 +68,7 @@ void BuildRomMap(RomMap& map, const pointer (&tables)[80], const palette (&palet
         const int32_t rows = ListedEntryCount(table);
         for (int32_t e = 0; e < rows; e++) {
             const int32_t at = table.entries[e];
-            if (at <= 0) continue;
+            if (at < 0 || !NamesFrame(table, e)) continue;
             auto known = lengths.find(at);
             if (known == lengths.end()) known = lengths.emplace(at, ReadArtLength(at)).first;
             AddPart(index, RomPartKind::Frame, at, known->second, {g, e});

@@ -42,9 +42,20 @@ struct RomMap {
 // entry up to the one whose next entry is 0, at most all 500.
 int32_t ListedEntryCount(const pointer& table);
 
+// Whether listed entry `entry` of the table names a frame. Every listed
+// entry does, offset 0 too, except an entry 0 that is 0 because the table
+// in the open ROM holds no entry: an end word first, or no table there.
+bool NamesFrame(const pointer& table, int32_t entry);
+
+// Whether an entry's offset lies in a file of length bytes. Offset 0 is
+// one like any other: an entry that points there reads the header as a
+// frame.
+bool FrameOffsetInFile(int64_t offset, int64_t length);
+
 // Builds the map from the tables and palettes as read, measuring every
-// listed frame in the open ROM. Offsets of 0 or below name no frame, and a
-// frame wholly beyond the end of the file has no bytes.
+// listed frame in the open ROM. Entries that name no frame and offsets
+// below 0 are left out, and a frame wholly beyond the end of the file has
+// no bytes.
 void BuildRomMap(RomMap& map, const pointer (&tables)[80], const palette (&palettes)[80]);
 
 // The parts that writing length bytes at offset would overwrite, in file

@@ -42,7 +42,7 @@ void CheckTables(int64_t length, std::vector<std::string>& problems) {
 // Whether the bytes at offset read as a frame that ends with its end mark
 // inside the file and within the record's spans.
 std::string FrameReadProblem(int32_t offset, int64_t length) {
-    if (offset <= 0 || offset + 8 > length) return "lies outside the file";
+    if (!FrameOffsetInFile(offset, length) || offset + 8 > length) return "lies outside the file";
     ArtEnding ending = ArtEnding::kFileEnd;
     const int64_t read = ReadArtLength(offset, &ending);
     if (ending == ArtEnding::kEndMark) return "";
@@ -60,7 +60,7 @@ void CheckFrames(int64_t length, std::vector<std::string>& problems) {
         int32_t rows = ListedEntryCount(pointers[g]);
         for (int32_t e = 0; e < rows; e++) {
             int32_t at = pointers[g].entries[e];
-            if (!seen.insert(at).second) continue;
+            if (!NamesFrame(pointers[g], e) || !seen.insert(at).second) continue;
             std::string problem = FrameReadProblem(at, length);
             if (problem.empty()) continue;
             problems.push_back("Frame " + std::to_string(e) + " of group " + std::to_string(g) +

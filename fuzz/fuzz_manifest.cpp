@@ -20,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(e.group >= 0 && e.group < 80);
         FUZZ_CHECK(e.frame >= 0 && e.frame < 500);
         FUZZ_CHECK(e.offset >= 0);
+        FUZZ_CHECK(e.cellX >= 0 && e.cellY >= 0 && e.cellWidth >= 0 && e.cellHeight >= 0);
+        FUZZ_CHECK(e.InSheet() == (e.cellHeight > 0));
     }
     const std::string written = ManifestToJson(m);
     Manifest again;

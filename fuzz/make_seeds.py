@@ -254,6 +254,11 @@ def manifest_seeds():
     seed("manifest", "long-name-twice", ('{"format": "png", "entries": [' +
          entry % (1, 2, '"' + "n" * 500 + '.png", "file": "x.png"', 3, 0, 0, 0, 0, 7) +
          "]}").encode())
+    cell = ', "cell": {"x": %d, "y": %d, "width": %d, "height": %d}}'
+    seed("manifest", "sheet-cells", ('{"format": "png", "entries": [' +
+         (entry % (7, 0, '"g07-sheet.png"', 4096, -2, 3, -1, 0, 12))[:-1] + cell % (0, 0, 6, 3) +
+         ", " + (entry % (7, 1, '"g07-sheet.png"', 4200, 0, 2, 0, 1, 13))[:-1] +
+         cell % (6, 0, 6, 3) + "]}").encode())
     # Once read as an escape of two digits that swallowed the closing quote.
     seed("manifest", "short-escape",
          b'{"format": "p\\u08", "entries": [], "x": "\\u08"}')

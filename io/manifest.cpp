@@ -190,6 +190,28 @@ bool Integer(const Value& object, const char* name, double lo, double hi, int64_
     return true;
 }
 
+constexpr double kMaxCellPlace = 1 << 20;
+
+// The cell of a frame of a sheet, when the entry has one.
+IoResult TakeCell(const Value& v, const std::string& where, ManifestEntry& e) {
+    auto cell = v.fields.find("cell");
+    if (cell == v.fields.end()) return {};
+    if (cell->second.kind != Value::kObject)
+        return Refuse(where + "has a \"cell\" that is no object");
+    int64_t x = 0, y = 0, w = 0, h = 0;
+    if (!Integer(cell->second, "x", 0, kMaxCellPlace, x) ||
+        !Integer(cell->second, "y", 0, kMaxCellPlace, y) ||
+        !Integer(cell->second, "width", 1, kMaxCellPlace, w) ||
+        !Integer(cell->second, "height", 1, kMaxCellPlace, h)) {
+        return Refuse(where + "has a \"cell\" without whole numbers x, y, width and height");
+    }
+    e.cellX = static_cast<int32_t>(x);
+    e.cellY = static_cast<int32_t>(y);
+    e.cellWidth = static_cast<int32_t>(w);
+    e.cellHeight = static_cast<int32_t>(h);
+    return {};
+}
+
 IoResult TakeEntry(const Value& v, size_t index, ManifestEntry& e) {
     std::string where = "entry " + std::to_string(index) + " ";
     if (v.kind != Value::kObject) return Refuse(where + "is not an object");
@@ -220,7 +242,7 @@ IoResult TakeEntry(const Value& v, size_t index, ManifestEntry& e) {
     e.top = static_cast<int32_t>(fields[5].value);
     e.bottom = static_cast<int32_t>(fields[6].value);
     e.crc32 = static_cast<uint32_t>(fields[7].value);
-    return {};
+    return TakeCell(v, where, e);
 }
 
 }  // namespace
@@ -239,6 +261,12 @@ std::string ManifestToJson(const Manifest& m) {
                       "\"bottom\": %d, \"crc32\": %u}",
                       e.offset, e.left, e.right, e.top, e.bottom, e.crc32);
         out += head + Quoted(e.file) + tail;
+        if (e.InSheet()) {
+            std::snprintf(tail, sizeof tail,
+                          ", \"cell\": {\"x\": %d, \"y\": %d, \"width\": %d, \"height\": %d}",
+                          e.cellX, e.cellY, e.cellWidth, e.cellHeight);
+            out.insert(out.size() - 1, tail);
+        }
     }
     return out + (m.entries.empty() ? "]\n}\n" : "\n  ]\n}\n");
 }

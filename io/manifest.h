@@ -16,6 +16,11 @@ struct ManifestEntry {
     int32_t offset = 0;
     int32_t left = 0, right = 0, top = 0, bottom = 0;
     uint32_t crc32 = 0;  // of the file as exported, to tell an edited one
+    // A frame of a sheet: its cell, the part of the sheet from pixel
+    // (cellX, cellY) that holds it; crc32 is then that of the cell's pixel
+    // indices, a byte each, rows from the top. cellWidth 0: a file of its own.
+    int32_t cellX = 0, cellY = 0, cellWidth = 0, cellHeight = 0;
+    bool InSheet() const { return cellWidth > 0; }
 };
 
 struct Manifest {

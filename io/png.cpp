@@ -3,8 +3,10 @@
 
 #include <lodepng.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "gfx/art-buf.h"
@@ -14,6 +16,7 @@
 namespace {
 
 constexpr size_t kMaxPngFileBytes = 64 * 1024 * 1024;
+constexpr int32_t kPaletteSlots = 97;
 constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 std::string LodeReason(unsigned error) {
@@ -86,6 +89,34 @@ void DrawIndexed(const PngPicture& pic, const ImportArea& area, int32_t flags, F
     }
 }
 
+// Raw pixels below 8 bits run on from row to row without padding.
+std::vector<unsigned char> PackedNibbles(const std::vector<uint8_t>& indices) {
+    std::vector<unsigned char> packed((indices.size() + 1) / 2, 0);
+    for (size_t i = 0; i < indices.size(); i++) {
+        packed[i / 2] |= static_cast<unsigned char>((indices[i] & 15) << (i % 2 ? 0 : 4));
+    }
+    return packed;
+}
+
+// A palette whose slots all draw in colours of their own, none of them the
+// transparent one: drawn with it, a frame shows its index in every pixel.
+palette IndexCodes() {
+    palette codes{};
+    for (int32_t s = 0; s < kPaletteSlots; s++) codes.colors[s] = static_cast<int16_t>(s + 1);
+    return codes;
+}
+
+std::map<uint32_t, int32_t> CodedIndices(const palette& codes) {
+    std::map<uint32_t, int32_t> indexOf;
+    for (int32_t s = 0; s < kPaletteSlots; s++) indexOf[c32to256(codes.colors[s])] = s;
+    return indexOf;
+}
+
+// The top-left pixel of art pixel (x, y) of buf at artMag.
+int32_t SampleAt(const FrameBuffer& buf, int64_t x, int64_t y) {
+    return buf.GetPixel(static_cast<int>(x * artMag), static_cast<int>(y * artMag));
+}
+
 }  // namespace
 
 IndexedPicture BufToIndices(const FrameBuffer& buf, const palette& pal) {
@@ -101,15 +132,46 @@ IndexedPicture BufToIndices(const FrameBuffer& buf, const palette& pal) {
     return pic;
 }
 
+IndexedPicture BufToIndices(const FrameBuffer& buf, const palette& pal, art& frame) {
+    IndexedPicture pic = BufToIndices(buf, pal);
+    FrameBuffer drawn;
+    drawn.Init(buf.width, buf.height);
+    palette codes = IndexCodes();
+    ArtToBuf(frame, codes, drawn);
+    const std::map<uint32_t, int32_t> indexOf = CodedIndices(codes);
+    for (int32_t y = 0; y < pic.height; y++) {
+        for (int32_t x = 0; x < pic.width; x++) {
+            uint8_t& index = pic.indices[static_cast<size_t>(y) * pic.width + x];
+            if (index == 0 && SampleAt(buf, x, y) == static_cast<int32_t>(pcolor)) continue;
+            auto found = indexOf.find(static_cast<uint32_t>(SampleAt(drawn, x, y)));
+            if (found == indexOf.end()) continue;
+            const int32_t slot = found->second;
+            if (c32to256(pal.colors[slot]) == static_cast<uint32_t>(SampleAt(buf, x, y))) {
+                index = static_cast<uint8_t>(slot);
+            }
+        }
+    }
+    drawn.Delete();
+    return pic;
+}
+
 IoResult EncodeIndexedPng(const IndexedPicture& pic, const palette& pal,
                           std::vector<unsigned char>& png) {
+    int32_t highest = 0;
+    for (uint8_t index : pic.indices) highest = std::max<int32_t>(highest, index);
+    if (highest >= kPaletteSlots) {
+        return Refuse("a pixel names palette slot " + std::to_string(highest) +
+                      ", beyond the palette's " + std::to_string(kPaletteSlots) + " slots");
+    }
+    const int32_t entries = highest < 16 ? 16 : highest + 1;
+    const unsigned bits = highest < 16 ? 4 : 8;
     lodepng::State state;
     state.encoder.auto_convert = 0;
     LodePNGColorMode* modes[] = {&state.info_png.color, &state.info_raw};
     for (LodePNGColorMode* mode : modes) {
         mode->colortype = LCT_PALETTE;
-        mode->bitdepth = 4;
-        for (int s = 0; s < 16; s++) {
+        mode->bitdepth = bits;
+        for (int32_t s = 0; s < entries; s++) {
             uint32_t c = s == 0 ? pcolor : c32to256(pal.colors[s]);
             unsigned alpha = s == 0 ? 0 : 255;
             unsigned error =
@@ -117,11 +179,7 @@ IoResult EncodeIndexedPng(const IndexedPicture& pic, const palette& pal,
             if (error != 0) return Refuse(LodeReason(error));
         }
     }
-    // Raw pixels below 8 bits run on from row to row without padding.
-    std::vector<unsigned char> packed((pic.indices.size() + 1) / 2, 0);
-    for (size_t i = 0; i < pic.indices.size(); i++) {
-        packed[i / 2] |= static_cast<unsigned char>((pic.indices[i] & 15) << (i % 2 ? 0 : 4));
-    }
+    std::vector<unsigned char> packed = bits == 8 ? pic.indices : PackedNibbles(pic.indices);
     png.clear();
     unsigned error = lodepng::encode(png, packed.data(), static_cast<unsigned>(pic.width),
                                      static_cast<unsigned>(pic.height), state);
@@ -132,6 +190,13 @@ IoResult EncodeIndexedPng(const IndexedPicture& pic, const palette& pal,
 IoResult BufToPng(const char* path, const FrameBuffer& buf, const palette& pal) {
     std::vector<unsigned char> png;
     IoResult r = EncodeIndexedPng(BufToIndices(buf, pal), pal, png);
+    if (!r.ok) return r;
+    return WriteWholeFile(path, png);
+}
+
+IoResult BufToPng(const char* path, const FrameBuffer& buf, const palette& pal, art& frame) {
+    std::vector<unsigned char> png;
+    IoResult r = EncodeIndexedPng(BufToIndices(buf, pal, frame), pal, png);
     if (!r.ok) return r;
     return WriteWholeFile(path, png);
 }
@@ -151,9 +216,12 @@ IoResult DecodePng(const unsigned char* data, size_t size, PngPicture& pic) {
     error = lodepng::decode(raw, w, h, state, data, size);
     if (error != 0) return Refuse(LodeReason(error));
     const LodePNGColorMode& mode = state.info_png.color;
-    IoResult r = mode.colortype == LCT_PALETTE && mode.palettesize <= 16
+    IoResult r = mode.colortype == LCT_PALETTE
                      ? TakeIndices(raw, mode, static_cast<size_t>(w) * h, pic)
                      : TakeColors(raw, mode, w, h, pic);
+    // Beyond the 16 slots the editor shows, the picture is drawn by its
+    // colours, entry 0 too.
+    if (r.ok && pic.indexed && pic.entries.size() > 16) r = TakeColors(raw, mode, w, h, pic);
     if (!r.ok) {
         pic = PngPicture{};
         return r;
@@ -175,7 +243,8 @@ IoResult PngToBuf(const char* path, FrameBuffer& buf, palette& pal, int32_t flag
     PngPicture pic;
     IoResult r = ReadPng(path, pic);
     if (!r.ok) return r;
-    if (!pic.indexed) return RgbPictureToBuf(pic.rgb, buf, pal, flags, top, left, bottom, right);
+    if (!pic.indexed || pic.entries.size() > 16)
+        return RgbPictureToBuf(pic.rgb, buf, pal, flags, top, left, bottom, right);
     ImportArea area;
     r = ChooseImportArea(pic.rgb.width, pic.rgb.height, top, left, bottom, right, area);
     if (!r.ok) return r;

@@ -7,9 +7,10 @@
 #include "gfx/framebuffer.h"
 #include "io/reduce.h"
 #include "rom/io_result.h"
+#include "rom/quillox_art.h"
 #include "rom/quillox_palette.h"
 
-// Art pixels as palette indices 0..15, rows from the top; 0 is transparent.
+// Art pixels as palette indices 0..96, rows from the top; 0 is transparent.
 struct IndexedPicture {
     int32_t width = 0;
     int32_t height = 0;
@@ -22,21 +23,32 @@ struct IndexedPicture {
 // for it: the lowest of slots 0..15 with its ROM colour, or 0.
 IndexedPicture BufToIndices(const FrameBuffer& buf, const palette& pal);
 
-// A 4-bit indexed PNG of the picture whose palette is slots 0..15, slot 0
-// written as the transparent colour and made fully transparent.
+// The same for the frame drawn in buf from frame: a pixel that shows the
+// colour its frame index draws keeps that index, slots above 15 included;
+// any other (painted, imported, shifted there) becomes the slot a save
+// would store. Where the frame's spans overlap, the later one counts, as
+// it does on the canvas.
+IndexedPicture BufToIndices(const FrameBuffer& buf, const palette& pal, art& frame);
+
+// An indexed PNG of the picture whose palette is its slots: 4 bits with
+// slots 0..15 while every index is below 16, else 8 bits with slots 0 up to
+// the highest index; slot 0 written as the transparent colour and made
+// fully transparent. Refused for an index beyond the palette's 97 slots.
 IoResult EncodeIndexedPng(const IndexedPicture& pic, const palette& pal,
                           std::vector<unsigned char>& png);
 
 // BufToIndices then EncodeIndexedPng, written to path (UTF-8).
 IoResult BufToPng(const char* path, const FrameBuffer& buf, const palette& pal);
+IoResult BufToPng(const char* path, const FrameBuffer& buf, const palette& pal, art& frame);
 
 // Pictures larger than this are refused before they are decoded.
 constexpr int64_t kMaxPngPixels = 4096 * 4096;
 
-// A PNG as read. One with a palette of at most 16 entries is indexed: its
-// pixels keep their entry numbers and its entries come as screen colours.
-// Every PNG also comes as screen colours (rgb), with index 0, fully
-// transparent entries and fully transparent pixels as kClearPixel.
+// A PNG as read. One with a palette is indexed: its pixels keep their entry
+// numbers and its entries come as screen colours, entry 0 and fully
+// transparent entries clear. Every PNG also comes as screen colours (rgb),
+// fully transparent pixels as kClearPixel, and for an indexed one of at
+// most 16 entries index 0 too.
 struct PngPicture {
     bool indexed = false;
     std::vector<uint8_t> indices;
@@ -51,7 +63,8 @@ IoResult DecodePng(const unsigned char* data, size_t size, PngPicture& pic);
 IoResult ReadPng(const char* path, PngPicture& pic);
 
 // Imports a PNG into buf at artMag as BitmapToBuf imports a BMP (the same
-// portion, limits and reasons). An indexed PNG draws each pixel as its own
+// portion, limits and reasons). An indexed PNG of at most 16 entries, the
+// slots the editor shows, draws each pixel as its own
 // slot, with no reduction; kBitmapPaletteFlag takes its entries 1..15 into
 // slots 1..15 (slots past its last entry keep their colours). Any other PNG
 // goes through the colour reduction. Index 0 and fully transparent pixels

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "io/file_draft.h"
@@ -46,4 +47,20 @@ IoResult WriteWholeFile(const char* path, const std::vector<unsigned char>& byte
     if (!begun.ok) return begun;
     DraftWrite(draft, bytes.data(), bytes.size());
     return CommitDraft(draft);
+}
+
+IoResult MayReplaceFile(const char* path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (!fs::exists(st)) return {};
+    if (fs::is_directory(st)) return Refuse("it is a folder");
+    errno = 0;
+    FILE* f = std::fopen(path, "r+b");
+    if (f == nullptr) return CallFailed(CallError(), "the file cannot be opened for writing");
+    std::fclose(f);
+    const fs::perms writable =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if ((st.permissions() & writable) == fs::perms::none) return Refuse("the file is read-only");
+    return {};
 }

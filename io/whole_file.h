@@ -17,3 +17,10 @@ IoResult LoadWholeFile(const char* path, std::vector<uint8_t>& bytes, size_t lim
 // Writes bytes to path all or nothing: into a file beside it that replaces
 // it only once complete, so a failure leaves the older file or none.
 IoResult WriteWholeFile(const char* path, const std::vector<unsigned char>& bytes);
+
+// Whether a tool may replace or change the file at path, for the commands
+// that never write over a file the user may not write unless told to: a
+// missing file may be made; refused, with the cause, for a folder, a file
+// the system will not open for writing, and one whose mode lets no one
+// write it (which the superuser could otherwise write all the same).
+IoResult MayReplaceFile(const char* path);

@@ -64,10 +64,12 @@ void ExportBitmapCmd(HWND hDlg) {
     char path[260];
     if (!TakePath(SaveFileBox(hDlg, "Export a Bitmap File", kPictureFilter, "bmp"), path)) return;
     if (IsOpenRom(hDlg, path, "The bitmap was not exported.")) return;
-    // A PNG holds the whole frame with each pixel's slot; a BMP the preview.
+    // A PNG holds the whole frame with each pixel's slot, the frame's own
+    // where the picture still shows it; a BMP the preview.
     const bool png = HasExtension(path, ".png");
     if (!png) ComposePreview();
-    IoResult result = png ? BufToPng(path, fbuf, palettes[pl1Sel]) : BufToBitmap(path, prevbuf);
+    IoResult result =
+        png ? BufToPng(path, fbuf, palettes[pl1Sel], curArt) : BufToBitmap(path, prevbuf);
     if (!result.ok) {
         ShowFileError(hDlg, "The bitmap could not be exported.", path, result.reason.c_str());
     }

@@ -132,7 +132,7 @@ TEST_F(PatchCommands, UsageProblemsExitWithTwoAndTheUsageLine) {
         {"patch", dir / "orig.bin", dir / "mod.bin", dir / "p.txt"},
         {"patch", dir / "orig.bin", dir / "mod.bin"},
         {"apply", "a", "b", "c", "d"},
-        {"apply", "--force", "a", "b", "c"},
+        {"apply", "--fix", "a", "b", "c"},
         {},
     };
     for (const auto& args : cases) {

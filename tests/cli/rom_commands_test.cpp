@@ -1,9 +1,9 @@
 // Tests of the info, list, checksum and export commands.
 #include <gtest/gtest.h>
-#include <lodepng.h>
 
 #include <filesystem>
 
+#include "cli_png.h"
 #include "cli_rom.h"
 #include "cli_run.h"
 #include "io/manifest.h"
@@ -126,26 +126,6 @@ TEST_F(RomCommands, ChecksumOfAFileWithoutAHeaderIsAFailure) {
                            ": does not look like a 32X ROM image: it is 256 bytes long, shorter "
                            "than its 512-byte header; nothing was written\n");
     EXPECT_EQ(ReadBytes(path), std::vector<uint8_t>(0x100, 0));
-}
-
-// The palette indices of an 8-bit or smaller indexed PNG, rows from the top.
-std::vector<unsigned char> PngIndices(const std::string& file, unsigned& w, unsigned& h,
-                                      LodePNGColorMode& mode) {
-    Bytes png = ReadBytes(file);
-    std::vector<unsigned char> pixels;
-    lodepng::State state;
-    state.decoder.color_convert = 0;
-    EXPECT_EQ(lodepng::decode(pixels, w, h, state, png), 0u);
-    lodepng_color_mode_copy(&mode, &state.info_png.color);
-    EXPECT_EQ(mode.colortype, LCT_PALETTE);
-    std::vector<unsigned char> indices(w * h);
-    // The library hands rows over without padding bits between them.
-    unsigned bits = mode.bitdepth;
-    for (size_t i = 0; i < indices.size(); i++) {
-        size_t bit = i * bits;
-        indices[i] = (pixels[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
-    }
-    return indices;
 }
 
 TEST_F(RomCommands, ExportWritesExactIndicesAndSharedFramesOnce) {

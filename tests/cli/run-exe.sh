@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build of quillox-art under Wine, once through info, export and
 # patch on the demo ROM, as a player's patching script would run it; then
-# verify, and an exported picture stored back in place, which must leave
-# the ROM as it was.
+# verify, and an exported picture and a sheet stored back in place, which
+# must leave the ROM as it was.
 #   run-exe.sh QUILLOX-ART.exe QUILLOX-DEMO-ROM.exe
 set -euo pipefail
 
@@ -56,10 +56,28 @@ art import "$(dos "$work/again.bin")" "$(dos "$work/frames/g03-f002.png")" --at 
 cmp -s "$work/demo.bin" "$work/again.bin" || fail "import in place changed the ROM"
 [ -s "$work/again.bin.bak" ] || fail "import made no backup"
 
+# Every group as a sheet; brought back unchanged, nothing is stored, and
+# one sheet stored over its frames in place leaves the ROM as it was.
+art export "$(dos "$work/demo.bin")" "$(dos "$work/sheets")" --sheet >/dev/null ||
+    fail "export --sheet exited with $?"
+[ -s "$work/sheets/g00-sheet.png" ] || fail "export --sheet wrote no g00-sheet.png"
+art import "$(dos "$work/again.bin")" "$(dos "$work/sheets")" >"$work/sheets.txt" ||
+    fail "import of the sheets exited with $?"
+grep -q "no picture changed since the export" "$work/sheets.txt" || fail "sheets: $(cat "$work/sheets.txt")"
+art import "$(dos "$work/again.bin")" "$(dos "$work/sheets/g03-sheet.png")" --at inplace \
+    >/dev/null || fail "import of a sheet in place exited with $?"
+cmp -s "$work/demo.bin" "$work/again.bin" || fail "a sheet stored in place changed the ROM"
+
 # A bad command line exits with 2, as natively.
 set +e
 art info >/dev/null 2>&1
 code=$?
 set -e
 [ "$code" -eq 2 ] || fail "info without a ROM exited with $code, not 2"
-echo "run-exe: info, export ($pngs pictures), patch and apply (IPS, BPS), verify, import passed"
+set +e
+art info "$(dos "$work/sheets")" >/dev/null 2>"$work/folder.txt"
+code=$?
+set -e
+[ "$code" -eq 2 ] || fail "info of a folder exited with $code, not 2"
+grep -q "is a folder, not a file" "$work/folder.txt" || fail "info of a folder: $(cat "$work/folder.txt")"
+echo "run-exe: info, export ($pngs pictures), patch and apply (IPS, BPS), verify, import, sheets passed"

@@ -46,8 +46,8 @@ TEST_F(VerifyCommand, EachDamageIsNamed) {
         {"a frame over a table", [](CliRom& r) { SetBE32(r.image, 0x0DFD24, kBase + 0x0D0268); },
          "Frame 0 of group 7 (0D0268..0D0296) overlaps the pointer table of group 5 "
          "(0D0270..0D027B)"},
-        {"an entry of 0", [](CliRom& r) { SetBE32(r.image, 0x0F965C, kBase); },
-         "Frame 0 of group 8 at 000000 lies outside the file"},
+        {"a frame at offset 0", [](CliRom& r) { SetBE32(r.image, 0x0F965C, kBase); },
+         "The ROM header (000000..0001FF) overlaps frame 0 of group 8 (000000..00000D)"},
         {"a frame beyond the file",
          [](CliRom& r) { SetBE32(r.image, 0x0F965C, kBase + kCliRomSize + 2); },
          "Frame 0 of group 8 at 240002 lies outside the file"},

@@ -108,3 +108,46 @@ TEST(Manifest, RefusesWhatIsNotOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Manifest, AFrameOfASheetCarriesItsCell) {
+    Manifest m;
+    m.format = "png";
+    ManifestEntry e{7, 3, "g07-sheet.png", 4096, -2, 3, -1, 0, 12};
+    e.cellX = 40;
+    e.cellY = 20;
+    e.cellWidth = 8;
+    e.cellHeight = 10;
+    m.entries.push_back(e);
+    const std::string json = ManifestToJson(m);
+    EXPECT_EQ(json,
+              "{\n  \"format\": \"png\",\n  \"entries\": [\n    {\"group\": 7, \"frame\": 3, "
+              "\"file\": \"g07-sheet.png\", \"offset\": 4096, \"left\": -2, \"right\": 3, "
+              "\"top\": -1, \"bottom\": 0, \"crc32\": 12, \"cell\": {\"x\": 40, \"y\": 20, "
+              "\"width\": 8, \"height\": 10}}\n  ]\n}\n");
+    Manifest back;
+    ASSERT_TRUE(ParseManifest(json, back).ok);
+    ASSERT_TRUE(back.entries[0].InSheet());
+    EXPECT_EQ(back.entries[0].cellX, 40);
+    EXPECT_EQ(back.entries[0].cellY, 20);
+    EXPECT_EQ(back.entries[0].cellWidth, 8);
+    EXPECT_EQ(back.entries[0].cellHeight, 10);
+    EXPECT_EQ(ManifestToJson(back), json);
+
+    const std::string head =
+        "{\"format\": \"png\", \"entries\": [{\"group\": 1, \"frame\": 2, \"file\": \"s.png\", "
+        "\"offset\": 3, \"left\": 0, \"right\": 0, \"top\": 0, \"bottom\": 0, \"crc32\": 0, "
+        "\"cell\": ";
+    for (const char* cell : {"[1, 2, 3, 4]", "{\"x\": 0, \"y\": 0, \"width\": 0, \"height\": 1}",
+                             "{\"x\": -1, \"y\": 0, \"width\": 1, \"height\": 1}",
+                             "{\"x\": 0, \"y\": 0, \"width\": 1}",
+                             "{\"x\": 0, \"y\": 0, \"width\": 1, \"height\": 2000000}"}) {
+        Manifest bad;
+        IoResult r = ParseManifest(head + cell + "}]}", bad);
+        EXPECT_FALSE(r.ok) << cell;
+        EXPECT_NE(r.reason.find("entry 0 has a \"cell\""), std::string::npos) << r.reason;
+    }
+}
+
+}  // namespace

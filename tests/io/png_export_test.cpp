@@ -135,3 +135,41 @@ TEST_F(PngExport, UnwritableTargetIsRefusedWithItsCause) {
 }
 
 }  // namespace
+
+// The frame the picture was drawn from names the slots of the pixels that
+// still show it: slot 9 although slot 4 holds its colour, slot 40 drawn
+// over it, while painted and erased pixels go by their colours.
+TEST_F(PngExport, PixelsTheFrameStillShowsKeepItsSlots) {
+    pal.colors[40] = 0x2468;
+    static art frame;
+    frame = art{};
+    frame.left = -1;
+    frame.right = 2;
+    frame.bottom = 1;
+    frame.lastSpan = 2;
+    frame.spans[0] = span{-1, 3, 0, {9, 9, 1, 1}};
+    frame.spans[1] = span{1, 3, 0, {40, 40}};
+    frame.spans[2] = span{-1, 1, 1, {1, 2}};
+    ArtToBuf(frame, pal, buf);
+    const int x0 = (frame.spans[2].xStart - frame.left) * artMag;
+    const int y0 = artMag;
+    for (int t = 0; t < 9; t++) {
+        buf.SetPixel(x0 + t % 3, y0 + t / 3, Slot(3));
+        buf.SetPixel(x0 + 3 + t % 3, y0 + t / 3, pcolor);
+    }
+    std::string path = dir + "frame.png";
+    IoResult r = BufToPng(path.c_str(), buf, pal, frame);
+    ASSERT_TRUE(r.ok) << r.reason;
+    lodepng::State state;
+    state.decoder.color_convert = 0;
+    std::vector<unsigned char> raw;
+    unsigned w = 0, h = 0;
+    ASSERT_EQ(lodepng::decode(raw, w, h, state, ReadBytes(path)), 0u);
+    EXPECT_EQ(state.info_png.color.bitdepth, 8u);
+    EXPECT_EQ(state.info_png.color.palettesize, 41u);
+    const int col = x0 / artMag;
+    ASSERT_EQ(w, static_cast<unsigned>(col + 4));
+    ASSERT_EQ(h, 2u);
+    EXPECT_EQ(Slice(raw, col, 4), (Bytes{9, 9, 40, 40}));
+    EXPECT_EQ(Slice(raw, w + col, 2), (Bytes{3, 0}));
+}

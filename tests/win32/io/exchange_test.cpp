@@ -12,6 +12,7 @@
 #include "res/resource.h"
 #include "support/bmp_builder.h"
 #include "support/files.h"
+#include "support/rom_builder.h"
 #include "win32/io/io_fixture.h"
 
 namespace {
@@ -294,6 +295,53 @@ TEST_F(Exchange, PasteOverTheLimitOrWithoutAPictureIsRefused) {
     ASSERT_EQ(last.size(), 1u);
     EXPECT_NE(last[0].text.find("holds no picture"), std::string::npos) << last[0].text;
     EXPECT_EQ(ArtPixel(0, 0), SlotColor(5));
+}
+
+// The PNG of a frame read from the ROM: slot 40 drawn over slot 2, slot 11
+// of slot 2's colour; the pixels still showing the frame keep its slots,
+// the painted and the erased ones go by their colours.
+TEST_F(Exchange, ExportToAPngKeepsTheFramesSlotsWhereThePictureShowsThem) {
+    RomImage image = MakeRomImage(0x81000);
+    SetBytes(image, 0x100, {'S', 'E', 'G', 'A'});
+    for (int slot = 1; slot <= 15; ++slot) {
+        SetBE16(image, kGroup0Palette + 2 * (slot - 1),
+                static_cast<uint16_t>(kTestSlots[slot - 1]));
+    }
+    SetBE16(image, kGroup0Palette + 2 * 10, static_cast<uint16_t>(kTestSlots[1]));
+    SetBE16(image, kGroup0Palette + 2 * 39, 0x2468);
+    SetBE32(image, 0x804BC, 0x02080800u);
+    SetBE32(image, 0x804C0, 0xFF000000u);
+    SetBytes(image, 0x80800, {0xFF, 0xFE, 0x00, 0x03, 0x00, 0x00, 0x01, 0x00,  //
+                              0xFE, 0x02, 0x00, 0x00, 9,    9,    2,    2,     //
+                              0x00, 0x02, 0x00, 0x00, 40,   40,                //
+                              0xFE, 0x02, 0x01, 0x00, 11,   2,    4,    4,     //
+                              0x00, 0x00});
+    const std::string rom = dir + "\\slots.bin";
+    WriteBytes(rom, image.bytes);
+    Run(IDM_OPEN, {{"Load a Quillox Rom", TypeFileName(rom)}});
+    PaintNow(hMain);
+
+    auto exported = [&](const std::string& path, unsigned& w, unsigned& h, unsigned& entries) {
+        Run(IDC_EXPORT_BITMAP, {{kExportBitmap, TypeFileName(path)}});
+        std::vector<unsigned char> raw;
+        lodepng::State state;
+        state.decoder.color_convert = 0;
+        EXPECT_EQ(lodepng::decode(raw, w, h, state, ReadBytes(path)), 0u);
+        EXPECT_EQ(state.info_png.color.bitdepth, 8u);
+        entries = static_cast<unsigned>(state.info_png.color.palettesize);
+        return raw;
+    };
+    unsigned w = 0, h = 0, entries = 0;
+    std::vector<unsigned char> raw = exported(dir + "\\read.png", w, h, entries);
+    EXPECT_EQ(entries, 41u);
+    ASSERT_EQ(w, 4u);
+    ASSERT_EQ(h, 2u);
+    EXPECT_EQ(raw, (std::vector<unsigned char>{9, 9, 40, 40, 11, 2, 4, 4}));
+
+    DrawArtPixel(fbuf, 0, 1, SlotColor(3));
+    DrawArtPixel(fbuf, 1, 1, pcolor);
+    raw = exported(dir + "\\painted.png", w, h, entries);
+    EXPECT_EQ(raw, (std::vector<unsigned char>{9, 9, 40, 40, 3, 0, 4, 4}));
 }
 
 }  // namespace
