@@ -1,3 +1,4 @@
+// An export folder read back for the import, by its manifest and the CRCs it records.
 #include "edit/export_folder.h"
 
 #include <algorithm>

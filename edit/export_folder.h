@@ -1,3 +1,4 @@
+// Reading an export folder back for the import: which pictures and sheet cells changed.
 #pragma once
 #include <cstdint>
 #include <string>

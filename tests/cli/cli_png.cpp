@@ -1,3 +1,4 @@
+// The command-line tests' PNG reader, over the PNG library.
 #include "cli_png.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// PNG reading for the command-line tests: a written picture's indices and entries.
 #pragma once
 #include <lodepng.h>
 
