@@ -40,7 +40,7 @@ palette& ThePalette() {
 
 // What the main window's paint does to the buffers, grid on.
 void PaintPixels() {
-    CopyGridBuf(fbuf, showbuf, defgrcol);
+    CopyGridBuf(fbuf, showbuf, defgrcol, artMag);
     MagBuf(fbuf, artMag, prevbuf, 1);
 }
 

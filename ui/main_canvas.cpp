@@ -231,6 +231,12 @@ void ShowNewFrame(HWND hDlg) {
     ForgetEdits(hDlg);
 }
 
+void ShowSavedFrame(HWND hDlg) {
+    ArtToBuf(curArt, palettes[pl1Sel], fbuf);
+    ClampView();
+    InvalidateArt(hDlg);
+}
+
 void ComposePreview() {
     MagBuf(fbuf, artMag, prevbuf, 1);
 }
@@ -263,7 +269,7 @@ void ComposeMain(HWND hDlg, HDC hdc) {
         ImageRect(hDlg, IDC_CANVAS, showbuf, &canvas) && VisiblePart(hdc, canvas, &canvasPart);
     const bool showPreview =
         ImageRect(hDlg, IDC_PREVIEW, prevbuf, &preview) && VisiblePart(hdc, preview, &previewPart);
-    if (showCanvas && grid) CopyGridBufPart(fbuf, left, top, showbuf, defgrcol, canvasPart);
+    if (showCanvas && grid) CopyGridBufPart(fbuf, left, top, showbuf, defgrcol, artMag, canvasPart);
     if (showCanvas && !grid) CopyBufPart(fbuf, left, top, showbuf, canvasPart);
     if (showPreview) ShrinkBufPart(fbuf, artMag, prevbuf, previewPart);
     if (showCanvas) BlitPart(hdc, showbuf, canvas, canvasPart);

@@ -33,18 +33,6 @@ int SelectedRow(HWND hDlg, int list) {
     return static_cast<int>(SendDlgItemMessageA(hDlg, list, LB_GETCURSEL, 0, 0));
 }
 
-// Writing in place over a longer encoding would overwrite whatever follows
-// the frame read there.
-bool MayOverwriteInPlace(HWND hDlg, const art& captured) {
-    static art onDisk;
-    InitArt(onDisk, captured.offset);
-    if (StoredArtSize(captured) <= StoredArtSize(onDisk)) return true;
-    return MessageBoxA(hDlg,
-                       "The changed art is larger than the art stored at its place, so saving "
-                       "it there overwrites the bytes behind it.\n\nSave it there anyway?",
-                       "Question", MB_YESNO | MB_ICONWARNING) == IDYES;
-}
-
 // False when the command ends here: the end of the file could not be
 // found, or the main window went away while the position was asked for.
 bool AskSavePosition(HWND hDlg, int32_t* position) {
@@ -65,17 +53,21 @@ bool Ask(HWND hDlg, const std::string& question) {
 }
 
 // The range check: a frame that would overwrite what the editor knows (the
-// header, a pointer table, a palette, another frame) or grow the file by
-// more than a megabyte is saved only when the user says so. The question
-// about known parts stands in for the one about spilling in place.
-// The length is the one last known: a file that has since changed is
-// refused before anything is written.
-bool MaySaveAt(HWND hDlg, int32_t target) {
-    const Placement placement = CheckPlacement(OpenRomMap(), target, StoredArtSize(curArt),
+// header, a pointer table, a palette, another frame), spill over the bytes
+// behind its own stored place, or grow the file by more than a megabyte is
+// saved only when the user says so. The question about known parts stands
+// in for the one about spilling in place. The length is the one last
+// known: a file that has since changed is refused before anything is
+// written.
+bool MaySaveAt(HWND hDlg, const art& frame, int32_t target) {
+    const Placement placement = CheckPlacement(OpenRomMap(), target, StoredArtSize(frame),
                                                {pl1Sel, pl2Sel}, OpenRomFile().length);
     if (!placement.hits.empty()) {
         if (!Ask(hDlg, OverwriteQuestion(target, placement.hits))) return false;
-    } else if (target == curArt.offset && !MayOverwriteInPlace(hDlg, curArt)) {
+    } else if (placement.spill > 0 &&
+               !Ask(hDlg,
+                    "The changed art is larger than the art stored at its place, so saving "
+                    "it there overwrites the bytes behind it.\n\nSave it there anyway?")) {
         return false;
     }
     return !GrowsTooMuch(placement) || Ask(hDlg, GrowthQuestion(target, placement));
@@ -216,32 +208,40 @@ void FrameHelpCmd(HWND hDlg) {
 }
 
 // Nothing reaches the ROM unless the whole frame can be stored faithfully,
-// and the pointer table changes only after the frame is on disk.
+// and the pointer table changes only after the frame is on disk. The frame
+// is captured aside: until it is written, curArt stays the frame fbuf was
+// drawn from, and once written the canvas shows what the ROM now holds.
 void SaveArtCmd(HWND hDlg) {
-    if (!BufToArt(curArt, palettes[pl1Sel], fbuf)) {
+    static art captured, stored;
+    captured = curArt;
+    if (!BufToArt(captured, palettes[pl1Sel], fbuf)) {
         ShowFileError(hDlg, "The art was not saved.", RomPath(), kTooLarge);
         return;
     }
-    if (const char* why = CheckArtStorable(curArt)) {
+    DropCaptureTail(captured);
+    if (const char* why = CheckArtStorable(captured)) {
         ShowFileError(hDlg, "The art was not saved.", RomPath(), why);
         return;
     }
     int32_t position;
     if (!AskSavePosition(hDlg, &position)) return;
-    const int32_t target = position == -1 ? curArt.offset : position;
-    if (target > INT32_MAX - StoredArtSize(curArt)) {
+    const int32_t target = position == -1 ? captured.offset : position;
+    if (target > INT32_MAX - StoredArtSize(captured)) {
         ShowFileError(hDlg, "The art was not saved.", RomPath(),
                       "At that position the frame would end beyond offset 7FFFFFFF.");
         return;
     }
-    if (!MaySaveAt(hDlg, target)) return;
-    const RomWrite written = WriteToRom(hDlg, [&] { return WriteArt(curArt, position); });
+    if (!MaySaveAt(hDlg, captured, target)) return;
+    stored = captured;
+    const RomWrite written = WriteToRom(hDlg, [&] { return WriteArt(stored, position); });
     if (written.outcome == RomWriteOutcome::Refused) return;
     if (written.outcome == RomWriteOutcome::Failed) {
         ShowFileError(hDlg, "The art could not be written; the pointer table is unchanged.",
                       RomPath(), written.result.reason.c_str());
         return;
     }
+    curArt = captured;
+    ShowSavedFrame(hDlg);
     SetEntry(hDlg, target);
     UpdatePointers(pointers, hDlg);
 }
