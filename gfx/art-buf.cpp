@@ -69,15 +69,27 @@ void Enclose(art& a, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
     a.bottom = static_cast<int16_t>(std::max<int64_t>(a.bottom, y1));
 }
 
-// GetColorPalette for a run of samples: neighbours mostly share a colour.
+// GetColorPalette, or its search over all slots, for a run of samples:
+// neighbours mostly share a colour.
 struct SlotCache {
     const palette& pal;
+    int32_t slots;
     uint32_t color = 0;
     int32_t slot = -1;
+    int32_t Find(uint32_t v) const {
+        const int32_t shown = GetColorPalette(pal, v);
+        if (shown != 0 || slots <= kShownSlots) return shown;
+        const int16_t wanted = c256to32(v);
+        if (pal.colors[0] == wanted) return 0;
+        for (int32_t k = kShownSlots; k < slots && k < kPaletteSlots; k++) {
+            if (pal.colors[k] == wanted) return k;
+        }
+        return 0;
+    }
     int32_t SlotOf(uint32_t v) {
         if (slot < 0 || v != color) {
             color = v;
-            slot = GetColorPalette(pal, v);
+            slot = Find(v);
         }
         return slot;
     }
@@ -128,7 +140,7 @@ void ArtToBuf(art& a, palette& pal, FrameBuffer& buf) {
     ArtToBuf(a, pal, buf, artMag);
 }
 
-bool BufToArt(art& a, palette& pal, FrameBuffer& buf, int32_t mag) {
+bool BufToArt(art& a, palette& pal, FrameBuffer& buf, int32_t mag, int32_t slots) {
     if (mag < 1) return false;
     const Extent e = MeasureSamples(buf, mag);
     // Record n behind the last built span is processed too, so one stays free.
@@ -139,7 +151,7 @@ bool BufToArt(art& a, palette& pal, FrameBuffer& buf, int32_t mag) {
     a.lastSpan = 0;
     if (e.Empty()) return true;
     Enclose(a, e.minX - origin.x, e.minY - origin.y, e.maxX - origin.x, e.maxY - origin.y);
-    SlotCache slots{pal};
+    SlotCache lookup{pal, slots};
     int n = 0;
     int count = 0;
     for (int64_t i = e.minY; i <= e.maxY; i++) {
@@ -148,7 +160,7 @@ bool BufToArt(art& a, palette& pal, FrameBuffer& buf, int32_t mag) {
             // Samples outside the buffer are transparent.
             const uint32_t v = j * mag < buf.width ? SampleAt(row, j * mag) : pcolor;
             if (v != pcolor) {
-                a.spans[n].pixels[count] = static_cast<int16_t>(slots.SlotOf(v));
+                a.spans[n].pixels[count] = static_cast<int16_t>(lookup.SlotOf(v));
                 a.spans[n].y = static_cast<int16_t>(i - origin.y);
                 count++;
             } else if (count > 0) {
@@ -163,8 +175,12 @@ bool BufToArt(art& a, palette& pal, FrameBuffer& buf, int32_t mag) {
     return true;
 }
 
+bool BufToArt(art& a, palette& pal, FrameBuffer& buf, int32_t mag) {
+    return BufToArt(a, pal, buf, mag, kShownSlots);
+}
+
 bool BufToArt(art& a, palette& pal, FrameBuffer& buf) {
-    return BufToArt(a, pal, buf, artMag);
+    return BufToArt(a, pal, buf, artMag, kShownSlots);
 }
 
 void DropCaptureTail(art& a) {
@@ -203,7 +219,7 @@ std::vector<DrawnPixel> DrawnPixels(const art& a) {
 int32_t CountHighSlotPixels(const art& a) {
     int32_t n = 0;
     for (const DrawnPixel& p : DrawnPixels(a)) {
-        if (p.index >= kFirstUncapturedSlot && p.index < kPaletteSlots) n++;
+        if (p.index >= kShownSlots && p.index < kPaletteSlots) n++;
     }
     return n;
 }

@@ -27,13 +27,21 @@ ArtOrigin RenderOrigin(const art& a);
 void ArtToBuf(art& a, palette& pal, FrameBuffer& buf, int32_t mag);
 void ArtToBuf(art& a, palette& pal, FrameBuffer& buf);
 
+// The palette slots a capture finds a pixel's colour among: 0..15, the
+// ones the editor shows, or all 97, so a picture drawn from any slot comes
+// back whole.
+constexpr int32_t kShownSlots = 16;
+constexpr int32_t kAllSlots = 97;
+
 // Rebuilds the spans and lastSpan of a from buf read at mag, the exact
 // inverse of ArtToBuf with a's header as rendered: art-column c is x =
-// c - |left|, art-row r is y = r - |top|. The box grows where a pixel lies
-// outside it and keeps its values elsewhere. lastSpan is the number of
-// spans, the record behind them left empty. Returns false, leaving a
-// exactly as it was, when the picture does not fit the record: a run of
-// more than 500 samples or more than 499 spans.
+// c - |left|, art-row r is y = r - |top|. A pixel takes the lowest of the
+// first `slots` palette slots that holds its colour, 0 when none does. The
+// box grows where a pixel lies outside it and keeps its values elsewhere.
+// lastSpan is the number of spans, the record behind them left empty.
+// Returns false, leaving a exactly as it was, when the picture does not
+// fit the record: a run of more than 500 samples or more than 499 spans.
+bool BufToArt(art& a, palette& pal, FrameBuffer& buf, int32_t mag, int32_t slots);
 bool BufToArt(art& a, palette& pal, FrameBuffer& buf, int32_t mag);
 bool BufToArt(art& a, palette& pal, FrameBuffer& buf);
 
@@ -74,8 +82,7 @@ struct DrawnPixel {
 // and left to right within a row.
 std::vector<DrawnPixel> DrawnPixels(const art& a);
 
-// The lowest palette slot a capture cannot give back: it finds slots 0..15.
-constexpr int16_t kFirstUncapturedSlot = 16;
 // Pixels the frame draws in palette slots 16..96, whose colours the window
-// shows but a capture turns into a lower slot's or transparent.
+// shows but a capture of the shown slots turns into a lower slot's or
+// transparent.
 int32_t CountHighSlotPixels(const art& a);

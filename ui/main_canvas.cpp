@@ -171,7 +171,7 @@ void Zoom(HWND hDlg, int step) {
     EndEdit(hDlg);
     const int target = artMag + step;
     if (target >= 1 && target <= 8) {
-        if (!BufToArt(curArt, palettes[pl1Sel], fbuf)) {
+        if (!BufToArt(curArt, palettes[pl1Sel], fbuf, artMag, kAllSlots)) {
             ShowFileError(hDlg, "The art could not be zoomed.", RomPath(), kTooLarge);
             return;
         }
@@ -179,6 +179,7 @@ void Zoom(HWND hDlg, int step) {
         artMag = target;
         ArtToBuf(curArt, palettes[pl1Sel], fbuf);
         ClampView();
+        NoteHighSlots(hDlg);
     }
     UpdateZoomMenu(hDlg);
     InvalidateDlgItem(hDlg, IDC_CANVAS);
@@ -229,12 +230,18 @@ void ShowNewFrame(HWND hDlg) {
     ArtToBuf(curArt, palettes[pl1Sel], fbuf);
     ResetView();
     ForgetEdits(hDlg);
+    NoteHighSlots(hDlg);
 }
 
 void ShowSavedFrame(HWND hDlg) {
     ArtToBuf(curArt, palettes[pl1Sel], fbuf);
     ClampView();
     InvalidateArt(hDlg);
+    NoteHighSlots(hDlg);
+}
+
+void NoteHighSlots(HWND hDlg) {
+    SetSlotNote(hDlg, CountHighSlotPixels(curArt));
 }
 
 void ComposePreview() {
@@ -345,13 +352,14 @@ void PickColorCmd(HWND hDlg, int id) {
 // captured later as a colour the palette no longer holds.
 bool RecolorFrame(HWND hDlg, const palette& changed, const char* failure) {
     BeginEdit();
-    if (!BufToArt(curArt, palettes[pl1Sel], fbuf)) {
+    if (!BufToArt(curArt, palettes[pl1Sel], fbuf, artMag, kAllSlots)) {
         CancelEdit();
         ShowFileError(hDlg, failure, RomPath(), kTooLarge);
         return false;
     }
     palettes[pl1Sel] = changed;
     ArtToBuf(curArt, palettes[pl1Sel], fbuf);
+    NoteHighSlots(hDlg);
     return true;
 }
 

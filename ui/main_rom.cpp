@@ -52,6 +52,15 @@ bool Ask(HWND hDlg, const std::string& question) {
     return MessageBoxA(hDlg, question.c_str(), "Question", MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
+// The editor stores slots 0..15 only; pixels of higher slots that the
+// picture still shows are saved as transparent only when the user says so.
+bool MayLoseHighSlots(HWND hDlg, int32_t pixels) {
+    if (pixels == 0) return true;
+    return Ask(hDlg, "This frame has " + std::to_string(pixels) +
+                         " pixels of palette slots above 15, which the editor cannot keep: "
+                         "saving makes them transparent. Save it anyway?");
+}
+
 // The range check: a frame that would overwrite what the editor knows (the
 // header, a pointer table, a palette, another frame), spill over the bytes
 // behind its own stored place, or grow the file by more than a megabyte is
@@ -214,10 +223,14 @@ void FrameHelpCmd(HWND hDlg) {
 void SaveArtCmd(HWND hDlg) {
     static art captured, stored;
     captured = curArt;
-    if (!BufToArt(captured, palettes[pl1Sel], fbuf)) {
+    if (!BufToArt(captured, palettes[pl1Sel], fbuf, artMag, kAllSlots)) {
         ShowFileError(hDlg, "The art was not saved.", RomPath(), kTooLarge);
         return;
     }
+    if (!MayLoseHighSlots(hDlg, CountHighSlotPixels(captured))) return;
+    // The same picture fit the record a moment ago.
+    captured = curArt;
+    BufToArt(captured, palettes[pl1Sel], fbuf, artMag, kShownSlots);
     DropCaptureTail(captured);
     if (const char* why = CheckArtStorable(captured)) {
         ShowFileError(hDlg, "The art was not saved.", RomPath(), why);

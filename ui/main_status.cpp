@@ -44,12 +44,25 @@ const char* HintFor(int id) {
     return nullptr;
 }
 
+// Beside the hint, right-aligned at the separator.
+char slotNote[64] = "";
+constexpr int kSlotNoteRight = 112;
+
 void HorizontalLine(HDC hdc, int left, int right, int y) {
     MoveToEx(hdc, left, y, nullptr);
     LineTo(hdc, right, y);
 }
 
 }  // namespace
+
+void SetSlotNote(HWND hDlg, int32_t pixels) {
+    char note[sizeof slotNote] = "";
+    if (pixels == 1) snprintf(note, sizeof note, "1 pixel of slots above 15");
+    if (pixels > 1) snprintf(note, sizeof note, "%d pixels of slots above 15", pixels);
+    if (strcmp(note, slotNote) == 0) return;
+    snprintf(slotNote, sizeof slotNote, "%s", note);
+    InvalidateStatusBar(hDlg);
+}
 
 void SetStatusText(HWND hDlg, const char* text) {
     if (strcmp(status, text) == 0) return;
@@ -103,6 +116,11 @@ void DrawMainStatusBar(HWND hDlg, HDC hdc) {
     SetBkMode(hdc, TRANSPARENT);
     TextOutA(hdc, client.left + 4, bar + 4, status, static_cast<int>(strlen(status)));
     TextOutA(hdc, client.right - 100, bar + 6, status2, static_cast<int>(strlen(status2)));
+    SIZE note;
+    const int noteLength = static_cast<int>(strlen(slotNote));
+    if (noteLength > 0 && GetTextExtentPoint32A(hdc, slotNote, noteLength, &note)) {
+        TextOutA(hdc, client.right - kSlotNoteRight - note.cx, bar + 4, slotNote, noteLength);
+    }
 
     SelectObject(hdc, oldPen);
     SelectObject(hdc, oldFont);

@@ -316,6 +316,50 @@ TEST_F(ArtBuf, PixelsBeyondTheBufferAreDroppedAndNotCaptured) {
     EXPECT_EQ(a->spans[0].pixels[1], 2);
 }
 
+// A capture over all 97 slots gives a pixel of slot 40 back as 40; over
+// the 16 shown slots it is index 0, and one of a high slot sharing a low
+// slot's colour becomes the low slot.
+TEST_F(ArtBuf, CaptureOverAllSlotsKeepsHighSlots) {
+    pal.colors[50] = pal.colors[6];
+    auto a = FrameFromAscii(-2, 0, 2, 0, {});
+    a->spans[0] = span{-2, 2, 0, {1, 40, 50, 2}};
+    a->lastSpan = 0;
+    struct Case {
+        int32_t slots;
+        std::vector<int16_t> want;
+    };
+    for (const Case& c : {Case{kAllSlots, {1, 40, 6, 2}}, Case{kShownSlots, {1, 0, 6, 2}}}) {
+        SCOPED_TRACE(c.slots);
+        auto b = std::make_unique<art>(*a);
+        ArtToBuf(*b, pal, buf, 3);
+        ASSERT_TRUE(BufToArt(*b, pal, buf, 3, c.slots));
+        ASSERT_EQ(b->lastSpan, 1);
+        EXPECT_EQ(std::vector<int16_t>(b->spans[0].pixels, b->spans[0].pixels + 4), c.want);
+    }
+}
+
+// What the frame draws: the later span wins where two overlap, each pixel
+// once, in reading order; only slots 16..96 count as high.
+TEST(DrawnPixels, TheLaterSpanWinsAndHighSlotsAreCounted) {
+    auto a = std::make_unique<art>();
+    a->spans[0] = span{0, 4, 1, {9, 9, 9, 9}};
+    a->spans[1] = span{1, 3, 1, {40, 0}};  // over slot 9: 40, then transparent
+    a->spans[2] = span{-1, 2, 0, {16, 96, 97}};
+    a->spans[3] = span{3, 4, 1, {15}};
+    a->lastSpan = 3;
+    const std::vector<DrawnPixel> drawn = DrawnPixels(*a);
+    std::vector<std::string> got;
+    for (const DrawnPixel& p : drawn) {
+        got.push_back(std::to_string(p.x) + "," + std::to_string(p.y) + "=" +
+                      std::to_string(p.index));
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"-1,0=16", "0,0=96", "1,0=97", "0,1=9", "1,1=40",
+                                             "2,1=0", "3,1=15"}));
+    EXPECT_EQ(CountHighSlotPixels(*a), 3);
+    a->spans[1].pixels[0] = 2;  // the slot 40 pixel painted over
+    EXPECT_EQ(CountHighSlotPixels(*a), 2);
+}
+
 TEST(GridToBuf, DrawsEveryArtMagRowAndColumnAboveTwo) {
     FrameBuffer b;
     b.Init(245, 206);
