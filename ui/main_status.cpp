@@ -44,8 +44,7 @@ const char* HintFor(int id) {
     return nullptr;
 }
 
-// Beside the hint, right-aligned at the separator.
-char slotNote[64] = "";
+// Right of the hint, ending at the separator.
 constexpr int kSlotNoteRight = 112;
 
 void HorizontalLine(HDC hdc, int left, int right, int y) {
@@ -54,6 +53,8 @@ void HorizontalLine(HDC hdc, int left, int right, int y) {
 }
 
 }  // namespace
+
+char slotNote[64] = "";
 
 void SetSlotNote(HWND hDlg, int32_t pixels) {
     char note[sizeof slotNote] = "";

@@ -12,6 +12,9 @@ void InvalidateStatusBar(HWND hDlg);
 void AddStatusCoordinates(HWND hDlg, HRGN region);
 // Shows text at the left of the status bar (cut to what status holds).
 void SetStatusText(HWND hDlg, const char* text);
+// How many pixels of the frame use palette slots above 15, shown right of
+// the hint; empty for none.
+extern char slotNote[64];
 // Shows beside the hint how many pixels of the frame use palette slots
 // above 15, or nothing for none.
 void SetSlotNote(HWND hDlg, int32_t pixels);
