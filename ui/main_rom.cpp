@@ -219,7 +219,8 @@ void FrameHelpCmd(HWND hDlg) {
 // Nothing reaches the ROM unless the whole frame can be stored faithfully,
 // and the pointer table changes only after the frame is on disk. The frame
 // is captured aside: until it is written, curArt stays the frame fbuf was
-// drawn from, and once written the canvas shows what the ROM now holds.
+// drawn from; once written, curArt is the frame as stored and the canvas
+// shows it as a new reading of it would.
 void SaveArtCmd(HWND hDlg) {
     static art captured, stored;
     captured = curArt;
@@ -253,7 +254,7 @@ void SaveArtCmd(HWND hDlg) {
                       RomPath(), written.result.reason.c_str());
         return;
     }
-    curArt = captured;
+    curArt = stored;
     ShowSavedFrame(hDlg);
     SetEntry(hDlg, target);
     UpdatePointers(pointers, hDlg);

@@ -235,6 +235,29 @@ TEST_F(FrameKinds, AnUneditedSpillFrameSavedInPlaceAsksAndYesWritesIt) {
     EXPECT_EQ(bytes[kSpillAt + 70], 0xAB) << "written as far as the question said";
 }
 
+// A save stores the odd left edge 1 widened to 0, and the canvas shows the
+// frame as a new reading of it would, from art-column 0: every pixel one
+// column further left. An undo after the save still puts the erased pixel
+// back at its own art coordinates, and saving again stores the frame read.
+TEST_F(FrameKinds, AStepIsUndoneAfterASaveThatMovesThePicture) {
+    OpenWithFrame(kSpillAt, SpillFrame());
+    Click(2, 0, -1);
+    ASSERT_TRUE(Save({kAtEnd}));
+    EXPECT_EQ(Block(3, 1), Screen(Group0Color(2))) << "x = 3 of row 1, drawn from column 0";
+    EXPECT_EQ(Block(4, 1), pcolor);
+    Command(IDM_UNDO);
+    EXPECT_EQ(Block(1, 0), Screen(Group0Color(1)));
+    ASSERT_TRUE(Save({kAtEnd}));
+    const std::vector<uint8_t> bytes = RomBytes();
+    const uint32_t second = BE32(bytes, kGroup0Table) - 0x02000000u;
+    std::vector<uint8_t> want = {0x00, 0x00, 0x00, 0x14, 0x00, 0x00, 0x09, 0x00};
+    for (uint8_t i = 0; i < 10; ++i) {
+        want.insert(want.end(), {uint8_t(2 * i), uint8_t(2 * i + 2), i, 0, 0, uint8_t(i + 1)});
+    }
+    want.insert(want.end(), {0, 0});
+    EXPECT_EQ(Slice(bytes, second, want.size()), want);
+}
+
 // Slots 40 (3 pixels drawn) and 41 (1 pixel, of slot 3's colour): the status
 // bar counts the 4 pixels, zooms keep them, and the save asks about the 3
 // it would make transparent.
