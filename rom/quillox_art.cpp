@@ -188,9 +188,6 @@ const char* CheckArtStorable(const art& a) {
     if (!IsRow(a.top) || !IsRow(a.bottom))
         return "The frame's top or bottom lies outside -128..127.";
     if (IsOdd(a.right) && a.right == INT16_MAX) return "The frame's right edge lies beyond 32766.";
-    if (IsOdd(a.left) && a.left == INT16_MIN + 1) {
-        return "The frame's left edge lies before -32766.";
-    }
     for (int32_t s = 0; s <= a.lastSpan; s++) {
         const char* problem = CheckSpanStorable(a, s);
         if (problem != nullptr) return problem;

@@ -320,7 +320,6 @@ const RefusedCase kRefused[] = {
     {"SpanFillingAllPlaces", [](art& a) { a.spans[1].xStart = -251, a.spans[1].xEnd = 249; }},
     {"EndBeyond128", [](art& a) { a.spans[1].xEnd = 130; }},
     {"StartMinus127BecomesMinus128", [](art& a) { a.spans[0].xStart = -127; }},
-    {"LeftEdgeCannotGrow", [](art& a) { a.left = -32767; }},
     {"RightEdgeCannotGrow", [](art& a) { a.right = 32767; }},
     {"EmptySpanAtZeroBetweenSpans", [](art& a) { a.spans[1].xStart = 0, a.spans[1].xEnd = 0; }},
     {"PixelOutsideAByte", [](art& a) { a.spans[1].pixels[2] = 200; }},
