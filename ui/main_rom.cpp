@@ -127,6 +127,26 @@ void TellChecksumNotFixed(const char* text, const char* caption) {
     MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONINFORMATION);
 }
 
+// fbuf as the frame a save stores, in captured; false, with the user told
+// or having said No, when it is not to be saved.
+bool CaptureForSave(HWND hDlg, art& captured) {
+    captured = curArt;
+    if (!BufToArt(captured, palettes[pl1Sel], fbuf, artMag, kAllSlots)) {
+        ShowFileError(hDlg, "The art was not saved.", RomPath(), kTooLarge);
+        return false;
+    }
+    if (!MayLoseHighSlots(hDlg, CountHighSlotPixels(captured))) return false;
+    // The same picture fit the record a moment ago.
+    captured = curArt;
+    BufToArt(captured, palettes[pl1Sel], fbuf, artMag, kShownSlots);
+    DropCaptureTail(captured);
+    if (const char* why = CheckArtStorable(captured)) {
+        ShowFileError(hDlg, "The art was not saved.", RomPath(), why);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 const char* RomPath() {
@@ -223,20 +243,7 @@ void FrameHelpCmd(HWND hDlg) {
 // shows it as a new reading of it would.
 void SaveArtCmd(HWND hDlg) {
     static art captured, stored;
-    captured = curArt;
-    if (!BufToArt(captured, palettes[pl1Sel], fbuf, artMag, kAllSlots)) {
-        ShowFileError(hDlg, "The art was not saved.", RomPath(), kTooLarge);
-        return;
-    }
-    if (!MayLoseHighSlots(hDlg, CountHighSlotPixels(captured))) return;
-    // The same picture fit the record a moment ago.
-    captured = curArt;
-    BufToArt(captured, palettes[pl1Sel], fbuf, artMag, kShownSlots);
-    DropCaptureTail(captured);
-    if (const char* why = CheckArtStorable(captured)) {
-        ShowFileError(hDlg, "The art was not saved.", RomPath(), why);
-        return;
-    }
+    if (!CaptureForSave(hDlg, captured)) return;
     int32_t position;
     if (!AskSavePosition(hDlg, &position)) return;
     const int32_t target = position == -1 ? captured.offset : position;
