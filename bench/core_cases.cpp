@@ -43,7 +43,7 @@ palette& ThePalette() {
 
 // What the main window's paint does to the buffers, grid on.
 void PaintPixels() {
-    CopyGridBuf(fbuf, showbuf, defgrcol);
+    CopyGridBuf(fbuf, showbuf, defgrcol, artMag);
     MagBuf(fbuf, artMag, prevbuf, 1);
 }
 
@@ -135,14 +135,14 @@ void BM_Undo(benchmark::State& state) {
     double base = MemcpyBaseline(BufferBytes(fbuf));
     palette& pal = ThePalette();
     History history;
-    BeginStep(history, fbuf, artMag, pal);
+    BeginStep(history, fbuf, artMag, {}, pal);
     const int32_t columns = fbuf.width / artMag, rows = fbuf.height / artMag;
     for (int32_t y = 0; y < rows; y++) {
         for (int32_t x = 0; x < columns; x++) {
             DrawArtPixel(fbuf, x, y, c32to256(pal.colors[1 + (x + y) % 15]) ^ 0x040404);
         }
     }
-    if (!EndStep(history, fbuf, artMag, pal)) {
+    if (!EndStep(history, fbuf, artMag, {}, pal)) {
         state.SkipWithError("the change made no step");
         return;
     }
@@ -152,8 +152,8 @@ void BM_Undo(benchmark::State& state) {
         HistoryChange change;
         const bool undo = i++ % 2 == 0;
         EndIteration(state, t, SecondsOf([&] {
-                         change = undo ? Undo(history, fbuf, artMag, pal)
-                                       : Redo(history, fbuf, artMag, pal);
+                         change = undo ? Undo(history, fbuf, artMag, {}, pal)
+                                       : Redo(history, fbuf, artMag, {}, pal);
                      }));
         if (!change.done) state.SkipWithError("nothing to undo or redo");
     }

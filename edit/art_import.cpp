@@ -81,7 +81,19 @@ IoResult DrawPicture(const ArtImport& imp, FrameBuffer& buf, palette& pal, bool 
 constexpr const char* kTooManySpans =
     "the picture has a row of more than 500 pixels or needs 500 spans";
 
-// The picture drawn and captured at 1:1 into a, anchored as imp says.
+// Moves every span of a by (dx, dy).
+void MoveSpans(art& a, int32_t dx, int32_t dy) {
+    for (int32_t s = 0; s <= a.lastSpan && s < kMaxSpans; s++) {
+        span& sp = a.spans[s];
+        sp.xStart = static_cast<int16_t>(sp.xStart + dx);
+        sp.xEnd = static_cast<int16_t>(sp.xEnd + dx);
+        sp.y = static_cast<int16_t>(sp.y + dy);
+    }
+}
+
+// The picture drawn and captured at 1:1 into a, placed as imp says: an
+// exported picture's top-left pixel at the art pixel it names, any other
+// picture with its opaque extent ending at the frame's right and bottom.
 IoResult CaptureUnmagnified(const ArtImport& imp, palette& pal, bool takePalette, art& a) {
     const RomPartRef first = imp.entries.front();
     FrameBuffer buf;
@@ -91,18 +103,27 @@ IoResult CaptureUnmagnified(const ArtImport& imp, palette& pal, bool takePalette
         return drawn;
     }
     InitArt(a, pointers[first.group].entries[first.entry]);
+    const OpaqueReach reach = FarthestOpaque(buf, 1);
+    const int32_t maxX = static_cast<int32_t>(reach.maxX), maxY = static_cast<int32_t>(reach.maxY);
+    int32_t left = a.right - maxX, top = a.bottom - maxY;
+    int32_t right = a.right, bottom = a.bottom;
     if (imp.fromExport) {
-        const OpaqueReach reach = FarthestOpaque(buf, 1);
-        a.right = static_cast<int16_t>(imp.left + reach.maxX);
-        a.bottom = static_cast<int16_t>(imp.top + reach.maxY);
+        left = imp.left;
+        top = imp.top;
+        right = std::max(imp.left + maxX, imp.right);
+        bottom = std::max(imp.top + maxY, imp.bottom);
     }
-    const bool fits = BufToArt(a, pal, buf);
+    // Captured from art pixel (0, 0) at the buffer's corner, then moved.
+    a.left = a.right = a.top = a.bottom = 0;
+    const bool fits = BufToArt(a, pal, buf, 1);
     buf.Delete();
     if (!fits) return Refuse(kTooManySpans);
-    if (imp.fromExport) {
-        a.right = static_cast<int16_t>(std::max<int32_t>(a.right, imp.right));
-        a.bottom = static_cast<int16_t>(std::max<int32_t>(a.bottom, imp.bottom));
-    }
+    DropCaptureTail(a);
+    MoveSpans(a, left, top);
+    a.left = static_cast<int16_t>(left);
+    a.top = static_cast<int16_t>(top);
+    a.right = static_cast<int16_t>(right);
+    a.bottom = static_cast<int16_t>(bottom);
     return {};
 }
 
@@ -207,13 +228,7 @@ IoResult CapturedArt(const ArtImport& imp, palette& pal, bool takePalette, art& 
     artMag = 1;
     IoResult captured = CaptureUnmagnified(imp, pal, takePalette, a);
     artMag = mag;
-    if (!captured.ok) return captured;
-    // The capture leaves an empty record behind its spans, which would be
-    // stored as 4 bytes the reader never reaches (or, for a frame shifted to
-    // an even left edge, as a span of two transparent pixels): only the
-    // spans the picture has are stored.
-    if (a.lastSpan > 0) a.lastSpan--;
-    return {};
+    return captured;
 }
 
 // The picture as the frame a save would store, in a; pal becomes the

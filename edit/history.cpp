@@ -40,36 +40,42 @@ void Snapshot(const FrameBuffer& buf, int mag, std::vector<uint32_t>& out) {
     }
 }
 
-// Puts the step's art pixels into the picture and keeps the picture's. A
+// Puts the step's art pixels into the picture, where the buffer shows them
+// with the frame's art pixel (0, 0) at origin, and keeps the picture's. A
 // row of blocks is filled along its first buffer row and copied down the
 // others.
-void SwapPixels(HistoryStep& step, FrameBuffer& buf, int mag) {
+void SwapPixels(HistoryStep& step, FrameBuffer& buf, int mag, ArtOrigin origin) {
     if (buf.data == nullptr) return;
     const uint32_t transparent = pixel_words::ColorWord(pcolor);
     const uint32_t colors = pixel_words::ColorMask();
-    const int64_t firstX = int64_t{step.left} * mag;
-    // Blocks of the row that start inside the buffer.
-    const int64_t shown =
-        std::clamp<int64_t>((buf.width - firstX + mag - 1) / mag, 0, step.columns);
-    const int64_t width = std::min<int64_t>(shown * mag, buf.width - firstX);
+    const int64_t firstColumn = step.left + origin.x;
+    // The step's columns whose blocks start inside the buffer.
+    const int64_t from = std::clamp<int64_t>(-firstColumn, 0, step.columns);
+    const int64_t to = std::clamp<int64_t>(ArtColumns(buf, mag) - firstColumn, from, step.columns);
+    const int64_t firstX = (firstColumn + from) * mag;
+    const int64_t width = std::min<int64_t>((to - from) * mag, buf.width - firstX);
     for (int32_t r = 0; r < step.rows; ++r) {
         uint32_t* held = step.pixels.data() + static_cast<size_t>(r) * step.columns;
-        const int64_t y = int64_t{step.top + r} * mag;
-        const int64_t height = std::min<int64_t>(mag, buf.height - y);
-        int64_t c = 0;
-        if (height > 0) {
-            unsigned char* first = pixel_words::Row(buf, y) + 4 * firstX;
-            for (; c < shown; ++c) {
-                unsigned char* block = first + 4 * c * mag;
-                const uint32_t now = pixel_words::Load(block) & colors;
-                pixel_words::FillColor(block, std::min<int64_t>(mag, width - c * mag), held[c]);
-                held[c] = now;
-            }
-            for (int64_t k = 1; k < height; ++k) {
-                pixel_words::CopyColors(pixel_words::Row(buf, y + k) + 4 * firstX, first, width);
-            }
+        const int64_t row = step.top + origin.y + r;
+        const int64_t y = row * mag;
+        const int64_t height = row < 0 ? 0 : std::min<int64_t>(mag, buf.height - y);
+        if (height <= 0 || to == from) {
+            std::fill(held, held + step.columns, transparent);
+            continue;
         }
-        for (; c < step.columns; ++c) held[c] = transparent;
+        unsigned char* first = pixel_words::Row(buf, y) + 4 * firstX;
+        for (int64_t c = from; c < to; ++c) {
+            unsigned char* block = first + 4 * (c - from) * mag;
+            const uint32_t now = pixel_words::Load(block) & colors;
+            pixel_words::FillColor(block, std::min<int64_t>(mag, width - (c - from) * mag),
+                                   held[c]);
+            held[c] = now;
+        }
+        for (int64_t k = 1; k < height; ++k) {
+            pixel_words::CopyColors(pixel_words::Row(buf, y + k) + 4 * firstX, first, width);
+        }
+        std::fill(held, held + from, transparent);
+        std::fill(held + to, held + step.columns, transparent);
     }
 }
 
@@ -79,29 +85,42 @@ void SwapPalette(HistoryStep& step, palette& pal) {
     }
 }
 
-// The rectangle of art pixels that differ from the open step's picture;
-// false when none does.
-bool ChangedRect(const History& h, const FrameBuffer& buf, int mag, HistoryStep& step) {
-    int32_t left = h.openColumns, right = -1, top = h.openRows, bottom = -1;
-    size_t i = 0;
-    for (int32_t r = 0; r < h.openRows; ++r) {
-        for (int32_t c = 0; c < h.openColumns; ++c, ++i) {
-            if (Sample(buf, mag, c, r) == h.openPixels[i]) continue;
-            left = std::min(left, c);
-            right = std::max(right, c);
-            top = std::min(top, r);
-            bottom = r;
+// The open step's picture at art pixel (x, y); transparent where it did
+// not reach.
+uint32_t OpenSample(const History& h, int64_t x, int64_t y) {
+    const int64_t c = x + h.openOrigin.x, r = y + h.openOrigin.y;
+    if (c < 0 || r < 0 || c >= h.openColumns || r >= h.openRows) {
+        return pixel_words::ColorWord(pcolor);
+    }
+    return h.openPixels[static_cast<size_t>(r) * h.openColumns + static_cast<size_t>(c)];
+}
+
+// The rectangle of art pixels that differ from the open step's picture,
+// over what either picture covers; false when none does.
+bool ChangedRect(const History& h, const FrameBuffer& buf, int mag, ArtOrigin origin,
+                 HistoryStep& step) {
+    const int64_t x0 = std::min(-h.openOrigin.x, -origin.x);
+    const int64_t y0 = std::min(-h.openOrigin.y, -origin.y);
+    const int64_t x1 = std::max(h.openColumns - h.openOrigin.x, ArtColumns(buf, mag) - origin.x);
+    const int64_t y1 = std::max(h.openRows - h.openOrigin.y, ArtRows(buf, mag) - origin.y);
+    int64_t left = x1, right = x0 - 1, top = y1, bottom = y0 - 1;
+    for (int64_t y = y0; y < y1; ++y) {
+        for (int64_t x = x0; x < x1; ++x) {
+            if (Sample(buf, mag, x + origin.x, y + origin.y) == OpenSample(h, x, y)) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = y;
         }
     }
-    if (right < 0) return false;
-    step.left = left;
-    step.top = top;
-    step.columns = right - left + 1;
-    step.rows = bottom - top + 1;
+    if (right < left) return false;
+    step.left = static_cast<int32_t>(left);
+    step.top = static_cast<int32_t>(top);
+    step.columns = static_cast<int32_t>(right - left + 1);
+    step.rows = static_cast<int32_t>(bottom - top + 1);
     step.pixels.reserve(static_cast<size_t>(step.columns) * step.rows);
-    for (int32_t r = top; r <= bottom; ++r) {
-        const uint32_t* row = h.openPixels.data() + static_cast<size_t>(r) * h.openColumns;
-        step.pixels.insert(step.pixels.end(), row + left, row + right + 1);
+    for (int64_t y = top; y <= bottom; ++y) {
+        for (int64_t x = left; x <= right; ++x) step.pixels.push_back(OpenSample(h, x, y));
     }
     return true;
 }
@@ -121,12 +140,12 @@ void Keep(History& h, HistoryStep&& step) {
 }
 
 HistoryChange Take(std::vector<HistoryStep>& from, std::vector<HistoryStep>& to, FrameBuffer& buf,
-                   int mag, palette& pal) {
+                   int mag, ArtOrigin origin, palette& pal) {
     HistoryChange change;
     if (from.empty()) return change;
     HistoryStep step = std::move(from.back());
     from.pop_back();
-    SwapPixels(step, buf, mag);
+    SwapPixels(step, buf, mag, origin);
     SwapPalette(step, pal);
     change.done = true;
     change.pixels = step.columns > 0;
@@ -137,23 +156,24 @@ HistoryChange Take(std::vector<HistoryStep>& from, std::vector<HistoryStep>& to,
 
 }  // namespace
 
-void BeginStep(History& h, const FrameBuffer& buf, int mag, const palette& pal) {
-    if (h.open) EndStep(h, buf, mag, pal);
+void BeginStep(History& h, const FrameBuffer& buf, int mag, ArtOrigin origin, const palette& pal) {
+    if (h.open) EndStep(h, buf, mag, origin, pal);
     h.open = true;
     h.openMag = mag;
+    h.openOrigin = origin;
     h.openColumns = ArtColumns(buf, mag);
     h.openRows = ArtRows(buf, mag);
     Snapshot(buf, mag, h.openPixels);
     std::copy(pal.colors, pal.colors + 16, h.openColors);
 }
 
-bool EndStep(History& h, const FrameBuffer& buf, int mag, const palette& pal) {
+bool EndStep(History& h, const FrameBuffer& buf, int mag, ArtOrigin origin, const palette& pal) {
     if (!h.open) return false;
     h.open = false;
-    // The picture cannot be compared art pixel by art pixel across a zoom.
+    // A block of one magnification is no art pixel of another.
     if (mag != h.openMag) return false;
     HistoryStep step;
-    const bool pixels = ChangedRect(h, buf, mag, step);
+    const bool pixels = ChangedRect(h, buf, mag, origin, step);
     for (int slot = 0; slot < 16; ++slot) {
         if (pal.colors[slot] == h.openColors[slot]) continue;
         step.slots |= static_cast<uint16_t>(1u << slot);
@@ -168,14 +188,14 @@ void CancelStep(History& h) {
     h.open = false;
 }
 
-HistoryChange Undo(History& h, FrameBuffer& buf, int mag, palette& pal) {
-    if (h.open) EndStep(h, buf, mag, pal);
-    return Take(h.undo, h.redo, buf, mag, pal);
+HistoryChange Undo(History& h, FrameBuffer& buf, int mag, ArtOrigin origin, palette& pal) {
+    if (h.open) EndStep(h, buf, mag, origin, pal);
+    return Take(h.undo, h.redo, buf, mag, origin, pal);
 }
 
-HistoryChange Redo(History& h, FrameBuffer& buf, int mag, palette& pal) {
-    if (h.open) EndStep(h, buf, mag, pal);
-    return Take(h.redo, h.undo, buf, mag, pal);
+HistoryChange Redo(History& h, FrameBuffer& buf, int mag, ArtOrigin origin, palette& pal) {
+    if (h.open) EndStep(h, buf, mag, origin, pal);
+    return Take(h.redo, h.undo, buf, mag, origin, pal);
 }
 
 bool CanUndo(const History& h) {

@@ -6,14 +6,18 @@
 // them with the picture and the palette, so a step holds the same bytes
 // whichever list it sits in.
 //
-// Pixels are kept per art pixel (the top-left pixel of each block) in
-// buffer art-columns and art-rows, not per buffer pixel: a step taken at one
-// magnification is undone at another by drawing its art pixels as blocks of
-// the magnification of the moment.
+// Pixels are kept per art pixel (the top-left pixel of each block) in the
+// frame's art coordinates, not per buffer pixel or buffer art-column: a
+// step taken at one magnification, with the frame drawn from one origin, is
+// undone at another magnification and origin (a capture that grows the box
+// moves the picture in the buffer) by drawing its art pixels as blocks
+// where the buffer now shows them. Art pixels that now fall outside the
+// buffer cannot be shown and come back transparent.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "gfx/art-buf.h"
 #include "gfx/framebuffer.h"
 #include "rom/quillox_palette.h"
 
@@ -23,7 +27,7 @@
 constexpr size_t kHistoryBudget = size_t{32} << 20;
 
 struct HistoryStep {
-    int32_t left = 0, top = 0;  // art-column and art-row of the rectangle
+    int32_t left = 0, top = 0;  // art x and y of the rectangle's top-left pixel
     int32_t columns = 0, rows = 0;
     std::vector<uint32_t> pixels;  // colour words, row by row
     uint16_t slots = 0;            // bit i: colors[i] is held
@@ -38,6 +42,7 @@ struct History {
     // The picture and palette when the open step began.
     bool open = false;
     int32_t openMag = 0;
+    ArtOrigin openOrigin;
     int32_t openColumns = 0, openRows = 0;
     std::vector<uint32_t> openPixels;
     int16_t openColors[16] = {};
@@ -50,19 +55,20 @@ struct HistoryChange {
     bool palette = false;
 };
 
-// Remembers the picture (buf at magnification mag) and palette slots 0..15
-// as they are before a change. A step still open is ended first.
-void BeginStep(History& h, const FrameBuffer& buf, int mag, const palette& pal);
+// Remembers the picture (buf at magnification mag, the frame's art pixel
+// (0, 0) at origin) and palette slots 0..15 as they are before a change. A
+// step still open is ended first.
+void BeginStep(History& h, const FrameBuffer& buf, int mag, ArtOrigin origin, const palette& pal);
 // Ends the open step: what differs from its beginning becomes one step on
 // the undo list and the redo list is emptied. A change that touched nothing
 // (or none open) records nothing; the answer tells whether a step was added.
 // Past the budget the oldest steps go first.
-bool EndStep(History& h, const FrameBuffer& buf, int mag, const palette& pal);
+bool EndStep(History& h, const FrameBuffer& buf, int mag, ArtOrigin origin, const palette& pal);
 // Ends an open step without keeping it.
 void CancelStep(History& h);
 
-HistoryChange Undo(History& h, FrameBuffer& buf, int mag, palette& pal);
-HistoryChange Redo(History& h, FrameBuffer& buf, int mag, palette& pal);
+HistoryChange Undo(History& h, FrameBuffer& buf, int mag, ArtOrigin origin, palette& pal);
+HistoryChange Redo(History& h, FrameBuffer& buf, int mag, ArtOrigin origin, palette& pal);
 // An open step counts as one to undo: Undo ends it first.
 bool CanUndo(const History& h);
 bool CanRedo(const History& h);

@@ -155,21 +155,21 @@ int32_t ReadArtLength(int32_t offset, ArtEnding* ending) {
 }
 
 // The x range a span takes once WriteArt has made its edges even.
-static void AlignedEdges(const span& s, int32_t shift, int32_t& xStart, int32_t& xEnd) {
-    xStart = s.xStart - shift;
-    xEnd = s.xEnd - shift;
+static void AlignedEdges(const span& s, int32_t& xStart, int32_t& xEnd) {
+    xStart = s.xStart;
+    xEnd = s.xEnd;
     if (IsOdd(xEnd)) xEnd++;
     if (IsOdd(xStart)) xStart--;
 }
 
-static const char* CheckSpanStorable(const art& a, int32_t index, int32_t shift) {
+static const char* CheckSpanStorable(const art& a, int32_t index) {
     const span& s = a.spans[index];
     if (!IsRow(s.y)) return "A span's row lies outside -128..127.";
     if (s.xEnd < s.xStart) return "A span ends before it starts.";
     // 255 pixels leave room for both filling pixels within the 500 places.
     if (s.xEnd - s.xStart > 255) return "A span is longer than 255 pixels.";
     int32_t xStart, xEnd;
-    AlignedEdges(s, shift, xStart, xEnd);
+    AlignedEdges(s, xStart, xEnd);
     if (!IsCoord(xStart) || !IsCoord(xEnd)) {
         return "A span lies outside x -127..128 once its edges are made even.";
     }
@@ -189,38 +189,30 @@ const char* CheckArtStorable(const art& a) {
     if (!IsRow(a.top) || !IsRow(a.bottom))
         return "The frame's top or bottom lies outside -128..127.";
     if (IsOdd(a.right) && a.right == INT16_MAX) return "The frame's right edge lies beyond 32766.";
-    int32_t shift = IsOdd(a.left) ? 1 : 0;
     for (int32_t s = 0; s <= a.lastSpan; s++) {
-        const char* problem = CheckSpanStorable(a, s, shift);
+        const char* problem = CheckSpanStorable(a, s);
         if (problem != nullptr) return problem;
     }
     return nullptr;
 }
 
 int32_t StoredArtSize(const art& a) {
-    int32_t shift = IsOdd(a.left) ? 1 : 0;
     int32_t size = 8 + 2;
     for (int32_t i = 0; i <= a.lastSpan && i < kMaxSpans; i++) {
         int32_t xStart, xEnd;
-        AlignedEdges(a.spans[i], shift, xStart, xEnd);
+        AlignedEdges(a.spans[i], xStart, xEnd);
         size += 4 + (xEnd > xStart ? xEnd - xStart : 0);
     }
     return size;
 }
 
-// Moves the frame one pixel left when its left edge is odd and widens every
-// span to even edges, filling with index 0, the transparent slot.
+// Widens the box and every span to even edges, filling a span with index
+// 0, the transparent slot, so no pixel moves.
 static void AlignArt(art& a) {
-    int16_t shift = 0;
-    if (IsOdd(a.left)) {
-        a.left--;
-        shift = 1;
-    }
+    if (IsOdd(a.left)) a.left--;
     if (IsOdd(a.right)) a.right++;
     for (int32_t i = 0; i <= a.lastSpan; i++) {
         span& s = a.spans[i];
-        s.xStart -= shift;
-        s.xEnd -= shift;
         if (IsOdd(s.xEnd)) {
             s.xEnd++;
             s.pixels[s.xEnd - s.xStart - 1] = 0;

@@ -172,7 +172,7 @@ void Zoom(HWND hDlg, int step) {
     EndEdit(hDlg);
     const int target = artMag + step;
     if (target >= 1 && target <= 8) {
-        if (!BufToArt(curArt, palettes[pl1Sel], fbuf)) {
+        if (!BufToArt(curArt, palettes[pl1Sel], fbuf, artMag, kAllSlots)) {
             ShowFileError(hDlg, "The art could not be zoomed.", RomPath(), kTooLarge);
             return;
         }
@@ -180,6 +180,7 @@ void Zoom(HWND hDlg, int step) {
         artMag = target;
         ArtToBuf(curArt, palettes[pl1Sel], fbuf);
         ClampView();
+        NoteHighSlots(hDlg);
     }
     UpdateZoomMenu(hDlg);
     InvalidateDlgItem(hDlg, IDC_CANVAS);
@@ -230,6 +231,18 @@ void ShowNewFrame(HWND hDlg) {
     ArtToBuf(curArt, palettes[pl1Sel], fbuf);
     ResetView();
     ForgetEdits(hDlg);
+    NoteHighSlots(hDlg);
+}
+
+void ShowSavedFrame(HWND hDlg) {
+    ArtToBuf(curArt, palettes[pl1Sel], fbuf);
+    ClampView();
+    InvalidateArt(hDlg);
+    NoteHighSlots(hDlg);
+}
+
+void NoteHighSlots(HWND hDlg) {
+    SetSlotNote(hDlg, CountHighSlotPixels(curArt));
 }
 
 void ComposePreview() {
@@ -264,7 +277,7 @@ void ComposeMain(HWND hDlg, HDC hdc) {
         ImageRect(hDlg, IDC_CANVAS, showbuf, &canvas) && VisiblePart(hdc, canvas, &canvasPart);
     const bool showPreview =
         ImageRect(hDlg, IDC_PREVIEW, prevbuf, &preview) && VisiblePart(hdc, preview, &previewPart);
-    if (showCanvas && grid) CopyGridBufPart(fbuf, left, top, showbuf, defgrcol, canvasPart);
+    if (showCanvas && grid) CopyGridBufPart(fbuf, left, top, showbuf, defgrcol, artMag, canvasPart);
     if (showCanvas && !grid) CopyBufPart(fbuf, left, top, showbuf, canvasPart);
     if (showPreview) ShrinkBufPart(fbuf, artMag, prevbuf, previewPart);
     if (showCanvas) BlitPart(hdc, showbuf, canvas, canvasPart);
@@ -340,13 +353,14 @@ void PickColorCmd(HWND hDlg, int id) {
 // captured later as a colour the palette no longer holds.
 bool RecolorFrame(HWND hDlg, const palette& changed, const char* failure) {
     BeginEdit();
-    if (!BufToArt(curArt, palettes[pl1Sel], fbuf)) {
+    if (!BufToArt(curArt, palettes[pl1Sel], fbuf, artMag, kAllSlots)) {
         CancelEdit();
         ShowFileError(hDlg, failure, RomPath(), kTooLarge);
         return false;
     }
     palettes[pl1Sel] = changed;
     ArtToBuf(curArt, palettes[pl1Sel], fbuf);
+    NoteHighSlots(hDlg);
     return true;
 }
 

@@ -35,6 +35,11 @@ void SavePalette(HWND hDlg);
 // Redraws fbuf from curArt with the selected group's palette, for a frame
 // just read: the view goes back to the top-left and the history is forgotten.
 void ShowNewFrame(HWND hDlg);
+// Redraws fbuf from curArt just saved, keeping the view and the history.
+void ShowSavedFrame(HWND hDlg);
+// Tells in the status bar how many pixels of curArt use palette slots
+// above 15.
+void NoteHighSlots(HWND hDlg);
 // Gives the selected group the changed palette and draws the frame again
 // through it (captured into curArt first), so every pixel keeps its slot
 // and shows the slot's new colour. Leaves an undo step open for the caller

@@ -4,6 +4,7 @@
 #include "gfx/art-buf.h"
 #include "gfx/framebuffer.h"
 #include "res/resource.h"
+#include "rom/quillox_art.h"
 #include "rom/quillox_palette.h"
 #include "ui/canvas_state.h"
 #include "ui/main_canvas.h"
@@ -28,12 +29,12 @@ void Show(HWND hDlg, const HistoryChange& change) {
 }  // namespace
 
 void BeginEdit() {
-    BeginStep(history, fbuf, artMag, palettes[pl1Sel]);
+    BeginStep(history, fbuf, artMag, RenderOrigin(curArt), palettes[pl1Sel]);
 }
 
 void EndEdit(HWND hDlg) {
     if (!history.open) return;
-    EndStep(history, fbuf, artMag, palettes[pl1Sel]);
+    EndStep(history, fbuf, artMag, RenderOrigin(curArt), palettes[pl1Sel]);
     UpdateEditMenu(hDlg);
 }
 
@@ -56,10 +57,10 @@ void UpdateEditMenu(HWND hDlg) {
 // held button paints nothing that no step would hold.
 void UndoCmd(HWND hDlg) {
     mousedown = 0;
-    Show(hDlg, Undo(history, fbuf, artMag, palettes[pl1Sel]));
+    Show(hDlg, Undo(history, fbuf, artMag, RenderOrigin(curArt), palettes[pl1Sel]));
 }
 
 void RedoCmd(HWND hDlg) {
     mousedown = 0;
-    Show(hDlg, Redo(history, fbuf, artMag, palettes[pl1Sel]));
+    Show(hDlg, Redo(history, fbuf, artMag, RenderOrigin(curArt), palettes[pl1Sel]));
 }

@@ -35,18 +35,6 @@ int SelectedRow(HWND hDlg, int list) {
     return static_cast<int>(SendDlgItemMessageA(hDlg, list, LB_GETCURSEL, 0, 0));
 }
 
-// Writing in place over a longer encoding would overwrite whatever follows
-// the frame read there.
-bool MayOverwriteInPlace(HWND hDlg, const art& captured) {
-    static art onDisk;
-    InitArt(onDisk, captured.offset);
-    if (StoredArtSize(captured) <= StoredArtSize(onDisk)) return true;
-    return MessageBoxA(hDlg,
-                       "The changed art is larger than the art stored at its place, so saving "
-                       "it there overwrites the bytes behind it.\n\nSave it there anyway?",
-                       "Question", MB_YESNO | MB_ICONWARNING) == IDYES;
-}
-
 // False when the command ends here: the end of the file could not be
 // found, or the main window went away while the position was asked for.
 bool AskSavePosition(HWND hDlg, int32_t* position) {
@@ -66,18 +54,31 @@ bool Ask(HWND hDlg, const std::string& question) {
     return MessageBoxA(hDlg, question.c_str(), "Question", MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
+// The editor stores slots 0..15 only; pixels of higher slots that the
+// picture still shows are saved as transparent only when the user says so.
+bool MayLoseHighSlots(HWND hDlg, int32_t pixels) {
+    if (pixels == 0) return true;
+    return Ask(hDlg, "This frame has " + std::to_string(pixels) +
+                         " pixels of palette slots above 15, which the editor cannot keep: "
+                         "saving makes them transparent. Save it anyway?");
+}
+
 // The range check: a frame that would overwrite what the editor knows (the
-// header, a pointer table, a palette, another frame) or grow the file by
-// more than a megabyte is saved only when the user says so. The question
-// about known parts stands in for the one about spilling in place.
-// The length is the one last known: a file that has since changed is
-// refused before anything is written.
-bool MaySaveAt(HWND hDlg, int32_t target) {
-    const Placement placement = CheckPlacement(OpenRomMap(), target, StoredArtSize(curArt),
+// header, a pointer table, a palette, another frame), spill over the bytes
+// behind its own stored place, or grow the file by more than a megabyte is
+// saved only when the user says so. The question about known parts stands
+// in for the one about spilling in place. The length is the one last
+// known: a file that has since changed is refused before anything is
+// written.
+bool MaySaveAt(HWND hDlg, const art& frame, int32_t target) {
+    const Placement placement = CheckPlacement(OpenRomMap(), target, StoredArtSize(frame),
                                                {pl1Sel, pl2Sel}, OpenRomFile().length);
     if (!placement.hits.empty()) {
         if (!Ask(hDlg, OverwriteQuestion(target, placement.hits))) return false;
-    } else if (target == curArt.offset && !MayOverwriteInPlace(hDlg, curArt)) {
+    } else if (placement.spill > 0 &&
+               !Ask(hDlg,
+                    "The changed art is larger than the art stored at its place, so saving "
+                    "it there overwrites the bytes behind it.\n\nSave it there anyway?")) {
         return false;
     }
     return !GrowsTooMuch(placement) || Ask(hDlg, GrowthQuestion(target, placement));
@@ -126,6 +127,26 @@ bool AskChecksumFix(const char* text, const char* caption) {
 
 void TellChecksumNotFixed(const char* text, const char* caption) {
     MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONINFORMATION);
+}
+
+// fbuf as the frame a save stores, in captured; false, with the user told
+// or having said No, when it is not to be saved.
+bool CaptureForSave(HWND hDlg, art& captured) {
+    captured = curArt;
+    if (!BufToArt(captured, palettes[pl1Sel], fbuf, artMag, kAllSlots)) {
+        ShowFileError(hDlg, "The art was not saved.", RomPath(), kTooLarge);
+        return false;
+    }
+    if (!MayLoseHighSlots(hDlg, CountHighSlotPixels(captured))) return false;
+    // The same picture fit the record a moment ago.
+    captured = curArt;
+    BufToArt(captured, palettes[pl1Sel], fbuf, artMag, kShownSlots);
+    DropCaptureTail(captured);
+    if (const char* why = CheckArtStorable(captured)) {
+        ShowFileError(hDlg, "The art was not saved.", RomPath(), why);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -225,32 +246,32 @@ void FrameHelpCmd(HWND hDlg) {
 }
 
 // Nothing reaches the ROM unless the whole frame can be stored faithfully,
-// and the pointer table changes only after the frame is on disk.
+// and the pointer table changes only after the frame is on disk. The frame
+// is captured aside: until it is written, curArt stays the frame fbuf was
+// drawn from; once written, curArt is the frame as stored and the canvas
+// shows it as a new reading of it would.
 void SaveArtCmd(HWND hDlg) {
-    if (!BufToArt(curArt, palettes[pl1Sel], fbuf)) {
-        ShowFileError(hDlg, "The art was not saved.", RomPath(), kTooLarge);
-        return;
-    }
-    if (const char* why = CheckArtStorable(curArt)) {
-        ShowFileError(hDlg, "The art was not saved.", RomPath(), why);
-        return;
-    }
+    static art captured, stored;
+    if (!CaptureForSave(hDlg, captured)) return;
     int32_t position;
     if (!AskSavePosition(hDlg, &position)) return;
-    const int32_t target = position == -1 ? curArt.offset : position;
-    if (target > INT32_MAX - StoredArtSize(curArt)) {
+    const int32_t target = position == -1 ? captured.offset : position;
+    if (target > INT32_MAX - StoredArtSize(captured)) {
         ShowFileError(hDlg, "The art was not saved.", RomPath(),
                       "At that position the frame would end beyond offset 7FFFFFFF.");
         return;
     }
-    if (!MaySaveAt(hDlg, target)) return;
-    const RomWrite written = WriteToRom(hDlg, [&] { return WriteArt(curArt, position); });
+    if (!MaySaveAt(hDlg, captured, target)) return;
+    stored = captured;
+    const RomWrite written = WriteToRom(hDlg, [&] { return WriteArt(stored, position); });
     if (written.outcome == RomWriteOutcome::Refused) return;
     if (written.outcome == RomWriteOutcome::Failed) {
         ShowFileError(hDlg, "The art could not be written; the pointer table is unchanged.",
                       RomPath(), written.result.reason.c_str());
         return;
     }
+    curArt = stored;
+    ShowSavedFrame(hDlg);
     SetEntry(hDlg, target);
     UpdatePointers(pointers, hDlg);
 }

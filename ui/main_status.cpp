@@ -45,12 +45,26 @@ const char* HintFor(int id) {
     return nullptr;
 }
 
+// Right of the hint, ending at the separator.
+constexpr int kSlotNoteRight = 112;
+
 void HorizontalLine(HDC hdc, int left, int right, int y) {
     MoveToEx(hdc, left, y, nullptr);
     LineTo(hdc, right, y);
 }
 
 }  // namespace
+
+char slotNote[64] = "";
+
+void SetSlotNote(HWND hDlg, int32_t pixels) {
+    char note[sizeof slotNote] = "";
+    if (pixels == 1) snprintf(note, sizeof note, "1 pixel of slots above 15");
+    if (pixels > 1) snprintf(note, sizeof note, "%d pixels of slots above 15", pixels);
+    if (strcmp(note, slotNote) == 0) return;
+    snprintf(slotNote, sizeof slotNote, "%s", note);
+    InvalidateStatusBar(hDlg);
+}
 
 void SetStatusText(HWND hDlg, const char* text) {
     if (strcmp(status, text) == 0) return;
@@ -104,6 +118,11 @@ void DrawMainStatusBar(HWND hDlg, HDC hdc) {
     SetBkMode(hdc, TRANSPARENT);
     TextOutA(hdc, client.left + 4, bar + 4, status, static_cast<int>(strlen(status)));
     TextOutA(hdc, client.right - 100, bar + 6, status2, static_cast<int>(strlen(status2)));
+    SIZE note;
+    const int noteLength = static_cast<int>(strlen(slotNote));
+    if (noteLength > 0 && GetTextExtentPoint32A(hdc, slotNote, noteLength, &note)) {
+        TextOutA(hdc, client.right - kSlotNoteRight - note.cx, bar + 4, slotNote, noteLength);
+    }
 
     SelectObject(hdc, oldPen);
     SelectObject(hdc, oldFont);

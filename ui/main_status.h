@@ -2,6 +2,8 @@
 #pragma once
 #include <windows.h>
 
+#include <cstdint>
+
 // Paints the status bar into the device context of the paint in progress.
 void DrawMainStatusBar(HWND hDlg, HDC hdc);
 // Asks for the bottom 21 pixels of the client area to be repainted.
@@ -11,6 +13,12 @@ void InvalidateStatusBar(HWND hDlg);
 void AddStatusCoordinates(HWND hDlg, HRGN region);
 // Shows text at the left of the status bar (cut to what status holds).
 void SetStatusText(HWND hDlg, const char* text);
+// How many pixels of the frame use palette slots above 15, shown right of
+// the hint; empty for none.
+extern char slotNote[64];
+// Shows beside the hint how many pixels of the frame use palette slots
+// above 15, or nothing for none.
+void SetSlotNote(HWND hDlg, int32_t pixels);
 void MenuSelectHint(HWND hDlg, WPARAM wParam);
 void ExitMenuHint(HWND hDlg);
 // What the bar says outside the menus: "Ready", or while drawing with the

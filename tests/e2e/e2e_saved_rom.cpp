@@ -49,12 +49,12 @@ struct Sprite {
     int (*index)(int, int);
 };
 
-// The stroked frame keeps the fixture's place. A capture keeps the frame's
-// right and bottom edges, so the larger imported picture grows to the left
-// and upwards.
+// The stroked frame keeps the fixture's place. The imported picture keeps
+// the place the canvas showed it at: drawn from the canvas's corner, which
+// shows the fixture frame's art pixel (0, 0), it grows to the right and
+// downwards.
 constexpr Sprite kStrokedSprite = {0, 0, kWidth, kHeight, StrokedIndex};
-constexpr Sprite kImportedSprite = {kWidth - kPaintedWidth, kHeight - kPaintedHeight, kPaintedWidth,
-                                    kPaintedHeight, ImportedIndex};
+constexpr Sprite kImportedSprite = {0, 0, kPaintedWidth, kPaintedHeight, ImportedIndex};
 
 // Checks the frame at `at`; `end` is the offset behind it (0 when it has
 // none).

@@ -62,9 +62,9 @@ protected:
 
     // One step that draws `after` over what the buffer holds.
     bool Step(int mag, const std::vector<std::string>& after) {
-        BeginStep(h, buf, mag, pal);
+        BeginStep(h, buf, mag, {}, pal);
         DrawArt(buf, mag, after);
-        return EndStep(h, buf, mag, pal);
+        return EndStep(h, buf, mag, {}, pal);
     }
 
     History h;
@@ -91,7 +91,7 @@ TEST_F(HistoryTest, UndoAndRedoSwapTheChangedArtPixels) {
     EXPECT_TRUE(CanUndo(h));
     EXPECT_FALSE(CanRedo(h));
 
-    HistoryChange change = Undo(h, buf, 3, pal);
+    HistoryChange change = Undo(h, buf, 3, {}, pal);
     EXPECT_TRUE(change.done);
     EXPECT_TRUE(change.pixels);
     EXPECT_FALSE(change.palette);
@@ -99,9 +99,9 @@ TEST_F(HistoryTest, UndoAndRedoSwapTheChangedArtPixels) {
     EXPECT_FALSE(CanUndo(h));
     EXPECT_TRUE(CanRedo(h));
 
-    EXPECT_TRUE(Redo(h, buf, 3, pal).done);
+    EXPECT_TRUE(Redo(h, buf, 3, {}, pal).done);
     EXPECT_EQ(BytesOf(buf), Drawn(buf, 3, kAfter));
-    EXPECT_FALSE(Redo(h, buf, 3, pal).done);
+    EXPECT_FALSE(Redo(h, buf, 3, {}, pal).done);
     EXPECT_EQ(BytesOf(buf), Drawn(buf, 3, kAfter));
 }
 
@@ -121,7 +121,7 @@ TEST_F(HistoryTest, AStepKeepsOnlyTheRectangleItChanged) {
 TEST_F(HistoryTest, AChangeThatChangesNothingIsNoStepAndKeepsRedo) {
     DrawArt(buf, 3, kBefore);
     ASSERT_TRUE(Step(3, kAfter));
-    Undo(h, buf, 3, pal);
+    Undo(h, buf, 3, {}, pal);
     EXPECT_FALSE(Step(3, {"r"}));  // paints what is there
     EXPECT_TRUE(CanRedo(h));
     EXPECT_FALSE(CanUndo(h));
@@ -130,12 +130,12 @@ TEST_F(HistoryTest, AChangeThatChangesNothingIsNoStepAndKeepsRedo) {
 TEST_F(HistoryTest, ANewStepDropsWhatCouldBeRedone) {
     ASSERT_TRUE(Step(3, {"r"}));
     ASSERT_TRUE(Step(3, {"rg"}));
-    Undo(h, buf, 3, pal);
+    Undo(h, buf, 3, {}, pal);
     ASSERT_TRUE(CanRedo(h));
     ASSERT_TRUE(Step(3, {"rb"}));
     EXPECT_FALSE(CanRedo(h));
-    Undo(h, buf, 3, pal);
-    Undo(h, buf, 3, pal);
+    Undo(h, buf, 3, {}, pal);
+    Undo(h, buf, 3, {}, pal);
     EXPECT_EQ(BytesOf(buf), Drawn(buf, 3, {"."}));
 }
 
@@ -143,39 +143,39 @@ TEST_F(HistoryTest, StepsAreUndoneNewestFirst) {
     ASSERT_TRUE(Step(3, {"r"}));
     ASSERT_TRUE(Step(3, {" g"}));
     ASSERT_TRUE(Step(3, {"", "  b"}));
-    Undo(h, buf, 3, pal);
+    Undo(h, buf, 3, {}, pal);
     EXPECT_EQ(BytesOf(buf), Drawn(buf, 3, {"rg"}));
-    Undo(h, buf, 3, pal);
+    Undo(h, buf, 3, {}, pal);
     EXPECT_EQ(BytesOf(buf), Drawn(buf, 3, {"r"}));
-    Redo(h, buf, 3, pal);
-    Redo(h, buf, 3, pal);
+    Redo(h, buf, 3, {}, pal);
+    Redo(h, buf, 3, {}, pal);
     EXPECT_EQ(BytesOf(buf), Drawn(buf, 3, {"rg", "..b"}));
 }
 
 TEST_F(HistoryTest, APaletteChangeIsUndoneSlotBySlotWithThePicture) {
     DrawArt(buf, 3, kBefore);
-    BeginStep(h, buf, 3, pal);
+    BeginStep(h, buf, 3, {}, pal);
     pal.colors[2] = 0x1234;
     DrawArt(buf, 3, {"", ".w"});  // the picture drawn again in the new colour
-    ASSERT_TRUE(EndStep(h, buf, 3, pal));
+    ASSERT_TRUE(EndStep(h, buf, 3, {}, pal));
     EXPECT_EQ(h.undo.back().slots, 1 << 2);
 
     pal.colors[5] = 0x0555;  // a later change the step knows nothing of
-    HistoryChange change = Undo(h, buf, 3, pal);
+    HistoryChange change = Undo(h, buf, 3, {}, pal);
     EXPECT_TRUE(change.palette);
     EXPECT_TRUE(change.pixels);
     EXPECT_EQ(pal.colors[2], 0x03E0);
     EXPECT_EQ(pal.colors[5], 0x0555);
     EXPECT_EQ(BytesOf(buf), Drawn(buf, 3, kBefore));
-    Redo(h, buf, 3, pal);
+    Redo(h, buf, 3, {}, pal);
     EXPECT_EQ(pal.colors[2], 0x1234);
 }
 
 TEST_F(HistoryTest, APaletteChangeAloneIsAStepWithoutPixels) {
-    BeginStep(h, buf, 3, pal);
+    BeginStep(h, buf, 3, {}, pal);
     pal.colors[0] = 0x7FFF;
-    ASSERT_TRUE(EndStep(h, buf, 3, pal));
-    HistoryChange change = Undo(h, buf, 3, pal);
+    ASSERT_TRUE(EndStep(h, buf, 3, {}, pal));
+    HistoryChange change = Undo(h, buf, 3, {}, pal);
     EXPECT_TRUE(change.palette);
     EXPECT_FALSE(change.pixels);
     EXPECT_EQ(pal.colors[0], MakePalette({}).colors[0]);
@@ -188,11 +188,11 @@ TEST_F(HistoryTest, UndoAfterAZoomDrawsThePictureAtTheNewMagnification) {
     ASSERT_TRUE(Step(3, kAfter));
     buf.Clear();
     DrawArt(buf, 4, kAfter);
-    Undo(h, buf, 4, pal);
+    Undo(h, buf, 4, {}, pal);
     EXPECT_EQ(BytesOf(buf), Drawn(buf, 4, kBefore));
     buf.Clear();
     DrawArt(buf, 2, kBefore);
-    Redo(h, buf, 2, pal);
+    Redo(h, buf, 2, {}, pal);
     EXPECT_EQ(BytesOf(buf), Drawn(buf, 2, kAfter));
 }
 
@@ -201,55 +201,55 @@ TEST_F(HistoryTest, UndoAfterAZoomDrawsThePictureAtTheNewMagnification) {
 TEST_F(HistoryTest, UndoAtAMagnificationThatCutsTheStepDrawsWhatFits) {
     DrawArt(buf, 3, kBefore);
     ASSERT_TRUE(Step(3, kAfter));
-    Undo(h, buf, 3, pal);
+    Undo(h, buf, 3, {}, pal);
     buf.Clear();
     DrawArt(buf, 8, kBefore);
-    Redo(h, buf, 8, pal);
+    Redo(h, buf, 8, {}, pal);
     EXPECT_EQ(BytesOf(buf), Drawn(buf, 8, {"rr", "rg"}));
     buf.Clear();
     DrawArt(buf, 3, {"rr", "rg"});
-    Undo(h, buf, 3, pal);
-    Redo(h, buf, 3, pal);
+    Undo(h, buf, 3, {}, pal);
+    Redo(h, buf, 3, {}, pal);
     // What lay outside at magnification 8 comes back as lost, not as it was.
     EXPECT_EQ(BytesOf(buf), Drawn(buf, 3, kBefore));
 }
 
 TEST_F(HistoryTest, AStepBegunAtOneMagnificationAndEndedAtAnotherIsDropped) {
-    BeginStep(h, buf, 3, pal);
+    BeginStep(h, buf, 3, {}, pal);
     DrawArt(buf, 4, {"r"});
-    EXPECT_FALSE(EndStep(h, buf, 4, pal));
+    EXPECT_FALSE(EndStep(h, buf, 4, {}, pal));
     EXPECT_FALSE(CanUndo(h));
 }
 
 TEST_F(HistoryTest, UndoDuringAnOpenStepEndsItAndUndoesIt) {
     DrawArt(buf, 3, kBefore);
-    BeginStep(h, buf, 3, pal);
+    BeginStep(h, buf, 3, {}, pal);
     DrawArt(buf, 3, kAfter);
     EXPECT_TRUE(CanUndo(h));
-    EXPECT_TRUE(Undo(h, buf, 3, pal).done);
+    EXPECT_TRUE(Undo(h, buf, 3, {}, pal).done);
     EXPECT_EQ(BytesOf(buf), Drawn(buf, 3, kBefore));
     EXPECT_FALSE(h.open);
     EXPECT_TRUE(CanRedo(h));
 }
 
 TEST_F(HistoryTest, ACancelledStepRecordsNothing) {
-    BeginStep(h, buf, 3, pal);
+    BeginStep(h, buf, 3, {}, pal);
     DrawArt(buf, 3, kAfter);
     CancelStep(h);
-    EXPECT_FALSE(EndStep(h, buf, 3, pal));
+    EXPECT_FALSE(EndStep(h, buf, 3, {}, pal));
     EXPECT_FALSE(CanUndo(h));
 }
 
 TEST_F(HistoryTest, ClearingForgetsEveryStep) {
     ASSERT_TRUE(Step(3, {"r"}));
     ASSERT_TRUE(Step(3, {"g"}));
-    Undo(h, buf, 3, pal);
-    BeginStep(h, buf, 3, pal);
+    Undo(h, buf, 3, {}, pal);
+    BeginStep(h, buf, 3, {}, pal);
     ClearHistory(h);
     EXPECT_FALSE(CanUndo(h));
     EXPECT_FALSE(CanRedo(h));
     EXPECT_EQ(h.bytes, 0u);
-    EXPECT_FALSE(Undo(h, buf, 3, pal).done);
+    EXPECT_FALSE(Undo(h, buf, 3, {}, pal).done);
     EXPECT_EQ(BytesOf(buf), Drawn(buf, 3, {"r"}));
 }
 
@@ -260,14 +260,14 @@ TEST(HistoryMemory, HundredFullCanvasStepsAtMagnificationThreeStayWithin32MiB) {
     palette pal = MakePalette({});
     History h;
     for (int i = 0; i < 100; ++i) {
-        BeginStep(h, big, 3, pal);
+        BeginStep(h, big, 3, {}, pal);
         Fill(big, i % 2 ? 0x0000F8 : 0x00F800);
-        ASSERT_TRUE(EndStep(h, big, 3, pal));
+        ASSERT_TRUE(EndStep(h, big, 3, {}, pal));
     }
     EXPECT_EQ(h.undo.size(), 100u);
     EXPECT_LE(h.bytes, size_t{32} << 20);
     EXPECT_GE(h.bytes, size_t{100} * 245 * 206 * 4);  // the pixels themselves are counted
-    for (int i = 0; i < 100; ++i) ASSERT_TRUE(Undo(h, big, 3, pal).done);
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(Undo(h, big, 3, {}, pal).done);
     EXPECT_EQ(big.GetPixel(734, 617), int32_t(pcolor));
     EXPECT_EQ(h.redo.size(), 100u);
     big.Delete();
@@ -281,18 +281,18 @@ TEST(HistoryMemory, PastTheBudgetTheOldestStepsGoFirst) {
     palette pal = MakePalette({});
     History h;
     for (uint32_t i = 1; i <= 30; ++i) {
-        BeginStep(h, big, 1, pal);
+        BeginStep(h, big, 1, {}, pal);
         Fill(big, i);
-        ASSERT_TRUE(EndStep(h, big, 1, pal));
+        ASSERT_TRUE(EndStep(h, big, 1, {}, pal));
         ASSERT_LE(h.bytes, kHistoryBudget);
     }
     const size_t kept = h.undo.size();
     EXPECT_LT(kept, 30u);
     EXPECT_GE(kept, 17u);
-    while (CanUndo(h)) Undo(h, big, 1, pal);
+    while (CanUndo(h)) Undo(h, big, 1, {}, pal);
     EXPECT_EQ(big.GetPixel(0, 0), int32_t(30 - kept));
     EXPECT_EQ(big.GetPixel(734, 617), int32_t(30 - kept));
-    while (CanRedo(h)) Redo(h, big, 1, pal);
+    while (CanRedo(h)) Redo(h, big, 1, {}, pal);
     EXPECT_EQ(big.GetPixel(300, 300), 30);
     big.Delete();
 }
@@ -304,9 +304,9 @@ TEST(HistoryMemory, ASmallerBudgetKeepsFewerSteps) {
     History h;
     h.budget = 3 * (sizeof(HistoryStep) + 16 * 4);
     for (uint32_t i = 1; i <= 5; ++i) {
-        BeginStep(h, small, 1, pal);
+        BeginStep(h, small, 1, {}, pal);
         Fill(small, i);
-        ASSERT_TRUE(EndStep(h, small, 1, pal));
+        ASSERT_TRUE(EndStep(h, small, 1, {}, pal));
     }
     EXPECT_EQ(h.undo.size(), 3u);
     EXPECT_LE(h.bytes, h.budget);

@@ -25,10 +25,11 @@ constexpr int32_t kGroup5Table = 0x0D0270;
 constexpr uint32_t kStoredWord = 0x02000000u + kCliRomSize;
 
 // The picture below as stored for frame 1 of group 5, anchored at its right
-// and bottom (0, 0) and moved to the even left edge -4.
-const Bytes kStored = {0xFF, 0xFC, 0x00, 0x00, 0xFF, 0, 0x00, 0,  //
-                       0xFC, 0x00, 0xFF, 0,    1,    2, 2,    1,  //
-                       0xFC, 0x00, 0x00, 0,    0,    1, 1,    0,  //
+// and bottom (0, 0): left -3 widened to the even -4, the spans padded with
+// index 0 to even edges, no pixel moved.
+const Bytes kStored = {0xFF, 0xFC, 0x00, 0x00, 0xFF, 0, 0x00, 0,        //
+                       0xFC, 0x02, 0xFF, 0,    0,    1, 2,    2, 1, 0,  //
+                       0xFE, 0x00, 0x00, 0,    1,    1,                 //
                        0x00, 0x00};
 
 Bytes Picture() {

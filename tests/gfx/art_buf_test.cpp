@@ -155,17 +155,54 @@ TEST_F(ArtBuf, ZoomKeepsArtPixelsAtTheirArtColumns) {
     }
 }
 
-TEST_F(ArtBuf, CaptureAnchorsTheExtentAtRightAndBottom) {
+// Every pixel comes back at the art coordinates it was drawn from, over
+// boxes of every sign and parity, whether or not the pixels reach the box's
+// edges; the box keeps its values.
+TEST_F(ArtBuf, CaptureIsTheInverseOfRenderForEveryBox) {
+    const std::vector<std::string> picture = {"12.", ".3."};
+    for (int mag : {1, 3, 8}) {
+        for (int16_t left : {-5, -4, -1, 0, 1, 2, 3}) {
+            for (int16_t top : {-3, -2, 0, 1, 4}) {
+                SCOPED_TRACE(testing::Message()
+                             << "mag " << mag << " left " << left << " top " << top);
+                artMag = mag;
+                // The pixels start at the box's corner and end short of its
+                // right and bottom.
+                auto a = FrameFromAscii(left, top, left + 6, top + 5, picture);
+                auto want = FrameFromAscii(left, top, left + 6, top + 5, picture);
+                ArtToBuf(*a, pal, buf, mag);
+                ASSERT_TRUE(BufToArt(*a, pal, buf, mag));
+                EXPECT_EQ(a->left, left);
+                EXPECT_EQ(a->top, top);
+                EXPECT_EQ(a->right, left + 6);
+                EXPECT_EQ(a->bottom, top + 5);
+                EXPECT_EQ(a->lastSpan, want->lastSpan + 1);
+                ExpectSameSpans(*a, *want, want->lastSpan + 1);
+            }
+        }
+    }
+}
+
+// A pixel painted outside the box grows the box to enclose it and moves
+// no other pixel; a pixel erased at the edge shrinks nothing; a pixel
+// painted over keeps its place.
+TEST_F(ArtBuf, CaptureGrowsTheBoxOnlyWhereAPixelLiesOutside) {
     artMag = 2;
-    auto a = FrameFromAscii(-2, -1, 10, 5, {"12", ".3"});
+    auto a = FrameFromAscii(3, 2, 4, 3, {"12", "34"});
     ArtToBuf(*a, pal, buf);
+    // Art pixel (0, 0) sits at art-column 3, art-row 2: column 0 is x = -3.
+    DrawArtPixel(buf, 0, 0, c32to256(pal.colors[5]), 2);
+    DrawArtPixel(buf, 7, 4, c32to256(pal.colors[6]), 2);
+    DrawArtPixel(buf, 7, 5, pcolor, 2);
     ASSERT_TRUE(BufToArt(*a, pal, buf));
-    // The pixels reach x = -1 and y = 0; right and bottom pull them over.
-    auto want = FrameFromAscii(9, 4, 10, 5, {"12", ".3"});
-    EXPECT_EQ(a->left, 9);
-    EXPECT_EQ(a->top, 4);
-    EXPECT_EQ(a->lastSpan, 2);
-    ExpectSameSpans(*a, *want, 2);
+    EXPECT_EQ(a->left, -3);
+    EXPECT_EQ(a->top, -2);
+    EXPECT_EQ(a->right, 4);
+    EXPECT_EQ(a->bottom, 3);
+    auto want = FrameFromAscii(
+        -3, -2, 4, 3, {"5.......", "........", "........", "........", "......16", "......3."});
+    ASSERT_EQ(a->lastSpan, 3);
+    ExpectSameSpans(*a, *want, 3);
 }
 
 TEST_F(ArtBuf, CaptureMapsColoursBackToSlots) {
@@ -187,11 +224,13 @@ TEST_F(ArtBuf, CaptureMapsColoursBackToSlots) {
     for (int k = 0; k < 5; k++) EXPECT_EQ(a->spans[1].pixels[k], want[k]) << k;
 }
 
-TEST_F(ArtBuf, EmptyBufferCapturesToNoSpans) {
+TEST_F(ArtBuf, EmptyBufferCapturesToNoSpansAndKeepsTheBox) {
     auto a = FrameFromAscii(-5, -5, 7, 9, kPicture);
     ASSERT_TRUE(BufToArt(*a, pal, buf));
-    EXPECT_EQ(a->left, 7);
-    EXPECT_EQ(a->top, 9);
+    EXPECT_EQ(a->left, -5);
+    EXPECT_EQ(a->top, -5);
+    EXPECT_EQ(a->right, 7);
+    EXPECT_EQ(a->bottom, 9);
     EXPECT_EQ(a->lastSpan, 0);
     for (int s = 0; s < 500; s++) ASSERT_TRUE(SpanIsZero(a->spans[s])) << s;
     buf.SetPixel(0, 0, 0x123456);
@@ -206,12 +245,12 @@ TEST_F(ArtBuf, SingleBlockAtTheOriginBecomesOneSpan) {
     }
     auto a = FrameFromAscii(0, 0, 20, 30, {});
     ASSERT_TRUE(BufToArt(*a, pal, buf));
-    EXPECT_EQ(a->left, 20);
-    EXPECT_EQ(a->top, 30);
+    EXPECT_EQ(a->left, 0);
+    EXPECT_EQ(a->top, 0);
     EXPECT_EQ(a->lastSpan, 1);
-    EXPECT_EQ(a->spans[0].xStart, 20);
-    EXPECT_EQ(a->spans[0].xEnd, 21);
-    EXPECT_EQ(a->spans[0].y, 30);
+    EXPECT_EQ(a->spans[0].xStart, 0);
+    EXPECT_EQ(a->spans[0].xEnd, 1);
+    EXPECT_EQ(a->spans[0].y, 0);
     EXPECT_EQ(a->spans[0].pixels[0], 5);
 }
 
@@ -276,6 +315,50 @@ TEST_F(ArtBuf, PixelsBeyondTheBufferAreDroppedAndNotCaptured) {
     EXPECT_EQ(a->lastSpan, 1);
     EXPECT_EQ(a->spans[0].xEnd - a->spans[0].xStart, 2);
     EXPECT_EQ(a->spans[0].pixels[1], 2);
+}
+
+// A capture over all 97 slots gives a pixel of slot 40 back as 40; over
+// the 16 shown slots it is index 0, and one of a high slot sharing a low
+// slot's colour becomes the low slot.
+TEST_F(ArtBuf, CaptureOverAllSlotsKeepsHighSlots) {
+    pal.colors[50] = pal.colors[6];
+    auto a = FrameFromAscii(-2, 0, 2, 0, {});
+    a->spans[0] = span{-2, 2, 0, {1, 40, 50, 2}};
+    a->lastSpan = 0;
+    struct Case {
+        int32_t slots;
+        std::vector<int16_t> want;
+    };
+    for (const Case& c : {Case{kAllSlots, {1, 40, 6, 2}}, Case{kShownSlots, {1, 0, 6, 2}}}) {
+        SCOPED_TRACE(c.slots);
+        auto b = std::make_unique<art>(*a);
+        ArtToBuf(*b, pal, buf, 3);
+        ASSERT_TRUE(BufToArt(*b, pal, buf, 3, c.slots));
+        ASSERT_EQ(b->lastSpan, 1);
+        EXPECT_EQ(std::vector<int16_t>(b->spans[0].pixels, b->spans[0].pixels + 4), c.want);
+    }
+}
+
+// What the frame draws: the later span wins where two overlap, each pixel
+// once, in reading order; only slots 16..96 count as high.
+TEST(DrawnPixels, TheLaterSpanWinsAndHighSlotsAreCounted) {
+    auto a = std::make_unique<art>();
+    a->spans[0] = span{0, 4, 1, {9, 9, 9, 9}};
+    a->spans[1] = span{1, 3, 1, {40, 0}};  // over slot 9: 40, then transparent
+    a->spans[2] = span{-1, 2, 0, {16, 96, 97}};
+    a->spans[3] = span{3, 4, 1, {15}};
+    a->lastSpan = 3;
+    const std::vector<DrawnPixel> drawn = DrawnPixels(*a);
+    std::vector<std::string> got;
+    for (const DrawnPixel& p : drawn) {
+        got.push_back(std::to_string(p.x) + "," + std::to_string(p.y) + "=" +
+                      std::to_string(p.index));
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"-1,0=16", "0,0=96", "1,0=97", "0,1=9", "1,1=40",
+                                             "2,1=0", "3,1=15"}));
+    EXPECT_EQ(CountHighSlotPixels(*a), 3);
+    a->spans[1].pixels[0] = 2;  // the slot 40 pixel painted over
+    EXPECT_EQ(CountHighSlotPixels(*a), 2);
 }
 
 TEST(GridToBuf, DrawsEveryArtMagRowAndColumnAboveTwo) {

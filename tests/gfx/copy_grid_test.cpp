@@ -58,7 +58,7 @@ TEST(CopyGridBuf, MatchesCopyBufThenGridToBuf) {
 
             CopyBuf(source, oneWay);
             GridToBuf(oneWay, defgrcol);
-            CopyGridBuf(source, otherWay, defgrcol);
+            CopyGridBuf(source, otherWay, defgrcol, artMag);
             std::string where = std::string(s.name) + " at magnification " + std::to_string(mag);
             EXPECT_TRUE(BytesOf(otherWay) == BytesOf(oneWay)) << where;
             if (source.data != nullptr) {
@@ -75,7 +75,7 @@ TEST(CopyGridBuf, EmptyTargetIsLeftAlone) {
     artMag = 3;
     FrameBuffer source, target;
     source.Init(12, 12);
-    CopyGridBuf(source, target, defgrcol);
+    CopyGridBuf(source, target, defgrcol, artMag);
     EXPECT_EQ(target.data, nullptr);
     source.Delete();
 }

@@ -93,7 +93,7 @@ std::vector<Case> CasesAt(int mag) {
     return {
         {"CopyBuf", [](FrameBuffer& f, FrameBuffer& t) { CopyBuf(f, t); },
          [](FrameBuffer& f, FrameBuffer& t) { CopyByPixel(f, t); }},
-        {"CopyGridBuf", [](FrameBuffer& f, FrameBuffer& t) { CopyGridBuf(f, t, defgrcol); },
+        {"CopyGridBuf", [](FrameBuffer& f, FrameBuffer& t) { CopyGridBuf(f, t, defgrcol, artMag); },
          [](FrameBuffer& f, FrameBuffer& t) {
              CopyByPixel(f, t);
              GridByPixel(t);
@@ -101,7 +101,7 @@ std::vector<Case> CasesAt(int mag) {
         {"CopyBufAt", [=](FrameBuffer& f, FrameBuffer& t) { CopyBufAt(f, left, top, t); },
          [=](FrameBuffer& f, FrameBuffer& t) { CopyByPixel(f, t, left, top); }},
         {"CopyGridBufAt",
-         [=](FrameBuffer& f, FrameBuffer& t) { CopyGridBufAt(f, left, top, t, defgrcol); },
+         [=](FrameBuffer& f, FrameBuffer& t) { CopyGridBufAt(f, left, top, t, defgrcol, artMag); },
          [=](FrameBuffer& f, FrameBuffer& t) {
              CopyByPixel(f, t, left, top);
              GridByPixel(t);
@@ -197,14 +197,15 @@ std::vector<PartCase> PartCasesAt(int mag) {
         {"CopyBufPart scrolled",
          [=](FrameBuffer& f, FrameBuffer& t) { CopyBufAt(f, left, top, t); },
          [=](FrameBuffer& f, FrameBuffer& t, PixelRect p) { CopyBufPart(f, left, top, t, p); }},
-        {"CopyGridBufPart", [](FrameBuffer& f, FrameBuffer& t) { CopyGridBuf(f, t, defgrcol); },
+        {"CopyGridBufPart",
+         [](FrameBuffer& f, FrameBuffer& t) { CopyGridBuf(f, t, defgrcol, artMag); },
          [](FrameBuffer& f, FrameBuffer& t, PixelRect p) {
-             CopyGridBufPart(f, 0, 0, t, defgrcol, p);
+             CopyGridBufPart(f, 0, 0, t, defgrcol, artMag, p);
          }},
         {"CopyGridBufPart scrolled",
-         [=](FrameBuffer& f, FrameBuffer& t) { CopyGridBufAt(f, left, top, t, defgrcol); },
+         [=](FrameBuffer& f, FrameBuffer& t) { CopyGridBufAt(f, left, top, t, defgrcol, artMag); },
          [=](FrameBuffer& f, FrameBuffer& t, PixelRect p) {
-             CopyGridBufPart(f, left, top, t, defgrcol, p);
+             CopyGridBufPart(f, left, top, t, defgrcol, artMag, p);
          }},
         {"ShrinkBufPart", [mag](FrameBuffer& f, FrameBuffer& t) { MagBuf(f, mag, t, 1); },
          [mag](FrameBuffer& f, FrameBuffer& t, PixelRect p) { ShrinkBufPart(f, mag, t, p); }},

@@ -182,13 +182,13 @@ struct EncodeCase {
 
 std::vector<EncodeCase> EncodeCases() {
     return {
-        {"OddLeftShiftsTheFrame",
+        {"OddLeftWidensTheBoxAndNoPixelMoves",
          [] {
              return MakeArt(-7, 9, -3, 4, {{-7, 9, -2, Count(1, 16)}});
          },
-         Join({{0xFF, 0xF8, 0x00, 0x0A, 0xFD, 0x00, 0x04, 0x00, 0xF8, 0x08, 0xFE, 0x00},
+         Join({{0xFF, 0xF8, 0x00, 0x0A, 0xFD, 0x00, 0x04, 0x00, 0xF8, 0x0A, 0xFE, 0x00, 0},
                Bytes(Count(1, 16)),
-               {0, 0}})},
+               {0, 0, 0}})},
         {"OddStartGetsAFillingPixelInFront",
          [] {
              return MakeArt(-8, 2, 0, 0, {{-5, 2, 1, Count(1, 7)}});
@@ -213,11 +213,11 @@ std::vector<EncodeCase> EncodeCases() {
              return MakeArt(0, 2, 0, 0, {{0, 2, 0, {3, 4}}, {0, 0, 0, {}}});
          },
          {0, 0, 0, 2, 0, 0, 0, 0, 0, 2, 0, 0, 3, 4, 0, 0, 0, 0, 0, 0}},
-        {"TrailingZeroSpanWithShift",
+        {"TrailingZeroSpanBehindOddEdges",
          [] {
              return MakeArt(1, 3, 0, 0, {{1, 3, 0, {3, 4}}, {0, 0, 0, {}}});
          },
-         {0, 0, 0, 4, 0, 0, 0, 0, 0, 2, 0, 0, 3, 4, 0xFE, 0, 0, 0, 0, 0, 0, 0}},
+         {0, 0, 0, 4, 0, 0, 0, 0, 0, 4, 0, 0, 0, 3, 4, 0, 0, 0, 0, 0, 0, 0}},
     };
 }
 
@@ -246,16 +246,19 @@ using WriteArtTest = RomTest;
 
 TEST_F(WriteArtTest, AlignsTheRecordInPlace) {
     Open(MakeRomImage(0x400, kFill));
-    auto shifted = MakeArt(-7, 9, 0, 0, {{-7, 9, 0, Count(1, 16)}, {-3, 0, 1, Count(1, 3)}});
-    ASSERT_TRUE(WriteArt(*shifted, kFrame));
-    EXPECT_EQ(shifted->left, -8);
-    EXPECT_EQ(shifted->right, 10);
-    EXPECT_EQ(shifted->spans[0].xStart, -8);
-    EXPECT_EQ(shifted->spans[0].xEnd, 8);
-    EXPECT_EQ(Pixels(shifted->spans[0]), Count(1, 16));
-    EXPECT_EQ(shifted->spans[1].xStart, -4);
-    EXPECT_EQ(shifted->spans[1].xEnd, 0);
-    EXPECT_EQ(Pixels(shifted->spans[1]), (std::vector<int16_t>{1, 2, 3, 0}));
+    auto widened = MakeArt(-7, 9, 0, 0, {{-7, 9, 0, Count(1, 16)}, {-3, 0, 1, Count(1, 3)}});
+    ASSERT_TRUE(WriteArt(*widened, kFrame));
+    EXPECT_EQ(widened->left, -8);
+    EXPECT_EQ(widened->right, 10);
+    EXPECT_EQ(widened->spans[0].xStart, -8);
+    EXPECT_EQ(widened->spans[0].xEnd, 10);
+    std::vector<int16_t> padded = {0};
+    for (int16_t p : Count(1, 16)) padded.push_back(p);
+    padded.push_back(0);
+    EXPECT_EQ(Pixels(widened->spans[0]), padded);
+    EXPECT_EQ(widened->spans[1].xStart, -4);
+    EXPECT_EQ(widened->spans[1].xEnd, 0);
+    EXPECT_EQ(Pixels(widened->spans[1]), (std::vector<int16_t>{0, 1, 2, 3}));
 
     auto front = MakeArt(-8, 2, 0, 0, {{-5, 2, 0, Count(1, 7)}});
     ASSERT_TRUE(WriteArt(*front, kFrame));
@@ -318,7 +321,6 @@ const RefusedCase kRefused[] = {
     {"SpanFillingAllPlaces", [](art& a) { a.spans[1].xStart = -251, a.spans[1].xEnd = 249; }},
     {"EndBeyond128", [](art& a) { a.spans[1].xEnd = 130; }},
     {"StartMinus127BecomesMinus128", [](art& a) { a.spans[0].xStart = -127; }},
-    {"ShiftMovesStartBelowMinus126", [](art& a) { a.left = -125, a.spans[0].xStart = -126; }},
     {"RightEdgeCannotGrow", [](art& a) { a.right = 32767; }},
     {"EmptySpanAtZeroBetweenSpans", [](art& a) { a.spans[1].xStart = 0, a.spans[1].xEnd = 0; }},
     {"PixelOutsideAByte", [](art& a) { a.spans[1].pixels[2] = 200; }},

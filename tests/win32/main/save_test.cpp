@@ -9,13 +9,11 @@ namespace {
 
 using SaveArt = MainWindowTest;
 
-// Frame A as a capture stores it: its two spans, then the empty span record
-// that capture leaves behind them, then the end mark.
+// Frame A as a save stores it: its two spans and the end mark, right 3
+// widened to even.
 std::vector<uint8_t> CapturedA() {
     std::vector<uint8_t> bytes = FrameABytes();
-    bytes[3] = 4;  // right 3 is widened to even
-    bytes.resize(bytes.size() - 2);
-    bytes.insert(bytes.end(), {0, 0, 0, 0, 0, 0});
+    bytes[3] = 4;
     return bytes;
 }
 
@@ -56,10 +54,16 @@ TEST_F(SaveArt, AtATypedPositionWritesThereAndRepointsTheSelectedFrame) {
     EXPECT_EQ(BE32(bytes, kGroup0Table + 4), 0x02000000u + kFrameB);
 }
 
-// A captured frame is 4 bytes longer than the frame read (the empty span
-// record), so writing it back in place would overwrite frame B behind it:
-// the question names what it would overwrite.
+// A pixel painted at x = 4 of both rows makes frame A 4 bytes longer (each
+// span padded to x = 6), so writing it back in place would overwrite frame
+// B behind it: the question names what it would overwrite.
 TEST_F(SaveArt, InPlaceOverALongerEncodingAsksFirst) {
+    Command(IDC_COLOR_BOX0 + 7, STN_CLICKED);
+    for (int y = 0; y < 6; y += 3) {
+        CursorOnCanvas(12, y);
+        SendMessageA(hMain, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        SendMessageA(hMain, WM_LBUTTONUP, 0, 0);
+    }
     const std::vector<uint8_t> before = RomBytes();
     std::vector<ModalSeen> seen;
     ASSERT_TRUE(Save(hMain,
@@ -74,9 +78,13 @@ TEST_F(SaveArt, InPlaceOverALongerEncodingAsksFirst) {
     ASSERT_TRUE(Save(hMain, {kAtTypedPosition,
                              {"Quillox Art Editor", AnswerInput("zz")},
                              {"Question", PressButton(IDYES)}}));
+    const std::vector<uint8_t> painted = {0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x01, 0x00,  //
+                                          0x00, 0x06, 0x00, 0x00, 1,    2,    3,    4,     //
+                                          7,    0,    0x00, 0x06, 0x01, 0x00, 5,    5,     //
+                                          5,    5,    7,    0,    0x00, 0x00};
     const std::vector<uint8_t> bytes = RomBytes();
     EXPECT_EQ(bytes.size(), kRomSize);
-    EXPECT_EQ(Slice(bytes, kFrameA, CapturedA().size()), CapturedA());
+    EXPECT_EQ(Slice(bytes, kFrameA, painted.size()), painted);
     EXPECT_EQ(BE32(bytes, kGroup0Table), 0x02000000u + kFrameA);
 }
 
@@ -89,11 +97,12 @@ TEST_F(SaveArt, InPlaceOverALongerFrameWritesWithoutAsking) {
         SendMessageA(hMain, WM_LBUTTONUP, 0, 0);
     }
     ASSERT_TRUE(Save(hMain, {kAtTypedPosition, {"Quillox Art Editor", AnswerInput("")}}));
-    const std::vector<uint8_t> expected = {0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x01, 0x00,
-                                           0x00, 0x04, 0x01, 0x00, 5,    5,    5,    5,
-                                           0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    const std::vector<uint8_t> expected = {0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x01, 0x00, 0x00,
+                                           0x04, 0x01, 0x00, 5,    5,    5,    5,    0x00, 0x00};
     const std::vector<uint8_t> bytes = RomBytes();
     EXPECT_EQ(Slice(bytes, kFrameA, expected.size()), expected);
+    EXPECT_EQ(Slice(bytes, kFrameA + 18, 8), Slice(FixtureRom().bytes, kFrameA + 18, 8))
+        << "what followed the shorter frame stays";
     EXPECT_EQ(BE32(bytes, kGroup0Table), 0x02000000u + kFrameA);
 }
 

@@ -150,6 +150,9 @@ TEST_F(Prompts, EveryBoxIsOwnedByTheWindowWhichIsDisabledMeanwhile) {
          0,
          {{"About Quillox Art Editor", owned(main, "the About box", PressButton(IDOK))}}},
     };
+    // Shifted one pixel right, the frame no longer fits its stored place, so
+    // the save in place asks about the bytes behind it.
+    Command(hMain, IDM_SHIFT_RIGHT, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<ModalSeen> met = Command(hMain, c.control, c.code, c.boxes);
