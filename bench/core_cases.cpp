@@ -267,12 +267,13 @@ void BM_PngExport(benchmark::State& state) {
     UseRom(ReadCopy());
     ShowTheFrame(3);
     std::string path = ScratchPath("bench-frame.png");
-    BufToPng(path.c_str(), fbuf, ThePalette());
+    BufToPng(path.c_str(), fbuf, ThePalette(), artMag);
     double base = FwriteBaseline(ReadBytes(path).size());
     CaseTime t;
     for (auto _ : state) {
         IoResult r;
-        EndIteration(state, t, SecondsOf([&] { r = BufToPng(path.c_str(), fbuf, ThePalette()); }));
+        EndIteration(state, t,
+                     SecondsOf([&] { r = BufToPng(path.c_str(), fbuf, ThePalette(), artMag); }));
         if (!r.ok) state.SkipWithError(r.reason.c_str());
     }
     std::remove(path.c_str());
@@ -285,8 +286,8 @@ void BM_PngImport(benchmark::State& state) {
     UseRom(ReadCopy());
     ShowTheFrame(3);
     std::string path = ScratchPath("bench-frame.png");
-    BufToPng(path.c_str(), fbuf, ThePalette());
-    const IndexedPicture pic = BufToIndices(fbuf, ThePalette());
+    BufToPng(path.c_str(), fbuf, ThePalette(), artMag);
+    const IndexedPicture pic = BufToIndices(fbuf, ThePalette(), artMag);
     double base = MemcpyBaseline(DrawnBytes(pic.width * pic.height));
     CaseTime t;
     for (auto _ : state) {
@@ -294,7 +295,8 @@ void BM_PngImport(benchmark::State& state) {
         fbuf.Clear();
         IoResult r;
         EndIteration(state, t, SecondsOf([&] {
-                         r = PngToBuf(path.c_str(), fbuf, pal, 0, 0, 0, kBitmapWholePicture, 0);
+                         r = PngToBuf(path.c_str(), fbuf, pal, 0, 0, 0, kBitmapWholePicture, 0,
+                                      artMag);
                      }));
         if (!r.ok) state.SkipWithError(r.reason.c_str());
     }

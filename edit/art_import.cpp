@@ -74,8 +74,9 @@ IoResult DrawPicture(const ArtImport& imp, FrameBuffer& buf, palette& pal, bool 
     const int32_t flags = takePalette ? kBitmapPaletteFlag : 0;
     const Portion p = PortionOf(imp);
     const char* path = imp.path.c_str();
-    if (IsPngFile(path)) return PngToBuf(path, buf, pal, flags, p.top, p.left, p.bottom, p.right);
-    return BitmapToBuf(path, buf, pal, flags, p.top, p.left, p.bottom, p.right);
+    if (IsPngFile(path))
+        return PngToBuf(path, buf, pal, flags, p.top, p.left, p.bottom, p.right, 1);
+    return BitmapToBuf(path, buf, pal, flags, p.top, p.left, p.bottom, p.right, 1);
 }
 
 constexpr const char* kTooManySpans =
@@ -224,11 +225,7 @@ IoResult IndexedArt(const ArtImport& imp, const PngPicture& pic, palette& pal, b
 
 // The picture drawn at 1:1 and captured as the editor's save captures it.
 IoResult CapturedArt(const ArtImport& imp, palette& pal, bool takePalette, art& a) {
-    const int32_t mag = artMag;
-    artMag = 1;
-    IoResult captured = CaptureUnmagnified(imp, pal, takePalette, a);
-    artMag = mag;
-    return captured;
+    return CaptureUnmagnified(imp, pal, takePalette, a);
 }
 
 // The picture as the frame a save would store, in a; pal becomes the

@@ -27,6 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FrameBuffer& buf = Canvas();
     buf.Clear();
     palette pal{};
-    RgbPictureToBuf(pic, buf, pal, 0, 0, 0, kBitmapWholePicture, 0);
+    RgbPictureToBuf(pic, buf, pal, 0, 0, 0, kBitmapWholePicture, 0, 1);
     return 0;
 }

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MakeTestPalette(pal);
     before = pal;
     MarkUndrawn(buf);
-    IoResult r = PngToBuf(path.c_str(), buf, pal, flags, top, left, bottom, right);
+    IoResult r = PngToBuf(path.c_str(), buf, pal, flags, top, left, bottom, right, artMag);
     if (!CheckImportOutcome(r, flags, pal, before, buf)) return 0;
 
     int64_t width, height;

@@ -116,8 +116,8 @@ IoResult PixelAt(const DibLayout& dib, const uint8_t* row, int64_t x, uint32_t& 
 
 }  // namespace
 
-std::vector<uint8_t> BufToDib(const FrameBuffer& buf) {
-    RgbPicture pic = BufToRgb(buf);
+std::vector<uint8_t> BufToDib(const FrameBuffer& buf, int32_t mag) {
+    RgbPicture pic = BufToRgb(buf, mag);
     size_t stride = Stride(pic.width, 24);
     size_t rowBytes = stride * static_cast<size_t>(pic.height);
     std::vector<uint8_t> dib(kBmpInfoHeaderSize + rowBytes, 0);

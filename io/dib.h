@@ -13,9 +13,9 @@
 // them, then the pixel rows, each padded to 4 bytes. All numbers are
 // little-endian.
 
-// The frame in buf at 1:1 (BufToRgb) as a 24-bit bottom-up DIB with no
+// The frame in buf at 1:1 (BufToRgb at mag) as a 24-bit bottom-up DIB with no
 // colour table; transparent pixels are written as the transparent colour.
-std::vector<uint8_t> BufToDib(const FrameBuffer& buf);
+std::vector<uint8_t> BufToDib(const FrameBuffer& buf, int32_t mag);
 
 // Pictures larger than this are refused before their rows are read.
 constexpr int64_t kMaxDibPixels = 4096 * 4096;

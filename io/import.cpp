@@ -134,22 +134,22 @@ bool ReadTile(FILE* f, int64_t fileSize, int64_t offset, unsigned char tile[kTil
 }
 
 void DrawTile(FrameBuffer& buf, const palette& pal, int64_t tileX, int64_t tileY,
-              const unsigned char tile[kTileBytes]) {
+              const unsigned char tile[kTileBytes], int32_t mag) {
     for (int y = 0; y < 8; y++) {
         for (int x = 0; x < 8; x += 2) {
             unsigned char b = tile[y * 4 + x / 2];
             int64_t px = tileX * 8 + x;
             int64_t py = tileY * 8 + y;
-            DrawArtPixel(buf, px, py, c32to256(pal.colors[b >> 4]));
-            DrawArtPixel(buf, px + 1, py, c32to256(pal.colors[b & 15]));
+            DrawArtPixel(buf, px, py, c32to256(pal.colors[b >> 4]), mag);
+            DrawArtPixel(buf, px + 1, py, c32to256(pal.colors[b & 15]), mag);
         }
     }
 }
 
 // Tile columns (or rows) of which at least one pixel lands inside a buffer
 // extent of the given size.
-int64_t VisibleTiles(int64_t count, int32_t extent) {
-    int64_t tilePixels = int64_t{8} * artMag;
+int64_t VisibleTiles(int64_t count, int32_t extent, int32_t mag) {
+    int64_t tilePixels = int64_t{8} * mag;
     int64_t visible = (extent + tilePixels - 1) / tilePixels;
     return count < visible ? count : visible;
 }
@@ -225,16 +225,21 @@ bool FindDataMarker(FILE* sc, char* line, int size, IoResult& failure) {
 
 IoResult BitmapToBuf(const char* path, FrameBuffer& buf, palette& pal, int32_t flags, int32_t top,
                      int32_t left, int32_t bottom, int32_t right) {
+    return BitmapToBuf(path, buf, pal, flags, top, left, bottom, right, artMag);
+}
+
+IoResult BitmapToBuf(const char* path, FrameBuffer& buf, palette& pal, int32_t flags, int32_t top,
+                     int32_t left, int32_t bottom, int32_t right, int32_t mag) {
     errno = 0;
     FILE* f = std::fopen(path, "rb");
     if (f == nullptr) return CallFailed(CallError(), kNotOpened);
-    IoResult r = BitmapToBuf(f, buf, pal, flags, top, left, bottom, right);
+    IoResult r = BitmapToBuf(f, buf, pal, flags, top, left, bottom, right, mag);
     std::fclose(f);
     return r;
 }
 
 IoResult BitmapToBuf(FILE* file, FrameBuffer& buf, palette& pal, int32_t flags, int32_t top,
-                     int32_t left, int32_t bottom, int32_t right) {
+                     int32_t left, int32_t bottom, int32_t right, int32_t mag) {
     BmpInfo info{};
     IoResult r = ReadBmpInfo(file, info);
     if (!r.ok) return r;
@@ -244,26 +249,32 @@ IoResult BitmapToBuf(FILE* file, FrameBuffer& buf, palette& pal, int32_t flags, 
     std::vector<int32_t> store;
     r = ReadArea(file, info, area, store);
     if (!r.ok) return r;
-    return DrawReducedArea(store, area.Width(), area.Height(), flags, buf, pal);
+    return DrawReducedArea(store, area.Width(), area.Height(), flags, buf, pal, mag);
 }
 
 UArtResult UArtToBuf(const char* path, int across, int down, FrameBuffer& buf, palette& pal) {
+    return UArtToBuf(path, across, down, buf, pal, artMag);
+}
+
+UArtResult UArtToBuf(const char* path, int across, int down, FrameBuffer& buf, palette& pal,
+                     int32_t mag) {
     errno = 0;
     FILE* f = std::fopen(path, "rb");
     if (f == nullptr) return CallFailed<UArtResult>(CallError(), kNotOpened);
-    UArtResult r = UArtToBuf(f, across, down, buf, pal);
+    UArtResult r = UArtToBuf(f, across, down, buf, pal, mag);
     std::fclose(f);
     return r;
 }
 
-UArtResult UArtToBuf(FILE* file, int across, int down, FrameBuffer& buf, palette& pal) {
+UArtResult UArtToBuf(FILE* file, int across, int down, FrameBuffer& buf, palette& pal,
+                     int32_t mag) {
     UArtResult r;
-    if (across <= 0 || down <= 0 || artMag < 1) return r;
+    if (across <= 0 || down <= 0 || mag < 1) return r;
     int64_t size = 0;
     IoResult read = StreamSize(file, size);
     if (!read.ok) return FailedWhile<UArtResult>(kFileNotRead, read);
-    int64_t columns = VisibleTiles(across, buf.width);
-    int64_t rows = VisibleTiles(down, buf.height);
+    int64_t columns = VisibleTiles(across, buf.width, mag);
+    int64_t rows = VisibleTiles(down, buf.height, mag);
     // Everything is read before anything is drawn, so a read error leaves
     // the buffer as it was.
     std::vector<unsigned char> tiles(static_cast<size_t>(columns * rows * kTileBytes));
@@ -276,7 +287,7 @@ UArtResult UArtToBuf(FILE* file, int across, int down, FrameBuffer& buf, palette
     if (!read.ok) return FailedWhile<UArtResult>(kFileNotRead, read);
     for (int64_t c = 0; c < columns; c++) {
         for (int64_t row = 0; row < rows; row++) {
-            DrawTile(buf, pal, c, row, &tiles[(c * rows + row) * kTileBytes]);
+            DrawTile(buf, pal, c, row, &tiles[(c * rows + row) * kTileBytes], mag);
         }
     }
     int64_t total = int64_t{across} * down;
@@ -286,6 +297,11 @@ UArtResult UArtToBuf(FILE* file, int across, int down, FrameBuffer& buf, palette
 }
 
 ScResult ROMArtViaSCToBuf(const char* romPath, const char* scPath, FrameBuffer& buf, palette& pal) {
+    return ROMArtViaSCToBuf(romPath, scPath, buf, pal, artMag);
+}
+
+ScResult ROMArtViaSCToBuf(const char* romPath, const char* scPath, FrameBuffer& buf, palette& pal,
+                          int32_t mag) {
     errno = 0;
     FILE* rom = std::fopen(romPath, "rb");
     if (rom == nullptr) {
@@ -299,13 +315,13 @@ ScResult ROMArtViaSCToBuf(const char* romPath, const char* scPath, FrameBuffer& 
         std::fclose(rom);
         return FailedWhile<ScResult>("the SC file could not be opened: ", opened);
     }
-    ScResult r = ROMArtViaSCToBuf(rom, sc, buf, pal);
+    ScResult r = ROMArtViaSCToBuf(rom, sc, buf, pal, mag);
     std::fclose(sc);
     std::fclose(rom);
     return r;
 }
 
-ScResult ROMArtViaSCToBuf(FILE* rom, FILE* sc, FrameBuffer& buf, palette& pal) {
+ScResult ROMArtViaSCToBuf(FILE* rom, FILE* sc, FrameBuffer& buf, palette& pal, int32_t mag) {
     constexpr char kScNotRead[] = "the SC file could not be read: ";
     constexpr char kRomNotRead[] = "the ROM image could not be read: ";
     int64_t romSize = 0;
@@ -346,7 +362,7 @@ ScResult ROMArtViaSCToBuf(FILE* rom, FILE* sc, FrameBuffer& buf, palette& pal) {
     if (!romRead.ok) return FailedWhile<ScResult>(kRomNotRead, romRead);
     for (int y = 0; y < 10; y++) {
         for (int x = 0; x < 10; x++) {
-            if (listed[y][x]) DrawTile(buf, pal, x, y, tiles[y][x]);
+            if (listed[y][x]) DrawTile(buf, pal, x, y, tiles[y][x], mag);
         }
     }
     return r;

@@ -12,7 +12,8 @@
 // Each reader also takes an open stream (read from its start, left open), so
 // it can be driven from memory.
 
-// Imports a 24-bit BMP (bottom-up or top-down) into buf at artMag, the read
+// Imports a 24-bit BMP (bottom-up or top-down) into buf at magnification
+// mag (artMag for the form without it), the read
 // area's top-left at the buffer's top-left. bottom == kBitmapWholePicture
 // reads the whole picture, otherwise rows top..bottom-1 and columns
 // left..right-1, clipped to the picture. With kBitmapPaletteFlag slots
@@ -26,8 +27,10 @@
 // than 1000 colours.
 IoResult BitmapToBuf(const char* path, FrameBuffer& buf, palette& pal, int32_t flags, int32_t top,
                      int32_t left, int32_t bottom, int32_t right);
+IoResult BitmapToBuf(const char* path, FrameBuffer& buf, palette& pal, int32_t flags, int32_t top,
+                     int32_t left, int32_t bottom, int32_t right, int32_t mag);
 IoResult BitmapToBuf(FILE* file, FrameBuffer& buf, palette& pal, int32_t flags, int32_t top,
-                     int32_t left, int32_t bottom, int32_t right);
+                     int32_t left, int32_t bottom, int32_t right, int32_t mag);
 
 struct UArtResult : IoResult {
     // Tiles of the across x down area that the file does not hold in full;
@@ -36,10 +39,12 @@ struct UArtResult : IoResult {
 };
 
 // Draws across x down raw tiles (stored column by column) into buf at
-// artMag from its top-left corner. Tiles that fall wholly outside the buffer
-// are not read; counts of 0 or less draw nothing.
+// magnification mag (artMag without it) from its top-left corner. Tiles that fall wholly outside
+// the buffer are not read; counts of 0 or less draw nothing.
 UArtResult UArtToBuf(const char* path, int across, int down, FrameBuffer& buf, palette& pal);
-UArtResult UArtToBuf(FILE* file, int across, int down, FrameBuffer& buf, palette& pal);
+UArtResult UArtToBuf(const char* path, int across, int down, FrameBuffer& buf, palette& pal,
+                     int32_t mag);
+UArtResult UArtToBuf(FILE* file, int across, int down, FrameBuffer& buf, palette& pal, int32_t mag);
 
 struct ScResult : IoResult {
     int tilesDrawn = 0;
@@ -48,7 +53,9 @@ struct ScResult : IoResult {
 };
 
 // Draws the tiles that the SC file lists, taken from the ROM image, into buf
-// at artMag. An SC file without a "$Data:" line draws nothing and is
+// at magnification mag (artMag without it). An SC file without a "$Data:" line draws nothing and is
 // refused with that reason.
 ScResult ROMArtViaSCToBuf(const char* romPath, const char* scPath, FrameBuffer& buf, palette& pal);
-ScResult ROMArtViaSCToBuf(FILE* rom, FILE* sc, FrameBuffer& buf, palette& pal);
+ScResult ROMArtViaSCToBuf(const char* romPath, const char* scPath, FrameBuffer& buf, palette& pal,
+                          int32_t mag);
+ScResult ROMArtViaSCToBuf(FILE* rom, FILE* sc, FrameBuffer& buf, palette& pal, int32_t mag);

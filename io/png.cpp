@@ -73,7 +73,7 @@ IoResult TakeColors(const std::vector<unsigned char>& raw, const LodePNGColorMod
 }
 
 void DrawIndexed(const PngPicture& pic, const ImportArea& area, int32_t flags, FrameBuffer& buf,
-                 palette& pal) {
+                 palette& pal, int32_t mag) {
     if (flags & kBitmapPaletteFlag) {
         for (size_t e = 1; e < pic.entries.size() && e < 16; e++) {
             pal.colors[e] = c256to32(pic.entries[e]);
@@ -84,7 +84,7 @@ void DrawIndexed(const PngPicture& pic, const ImportArea& area, int32_t flags, F
         for (int64_t x = area.left; x < area.right; x++) {
             uint8_t entry = pic.indices[static_cast<size_t>(y * pic.rgb.width + x)];
             uint32_t color = pic.clearEntries[entry] ? pcolor : c32to256(pal.colors[entry]);
-            DrawArtPixel(buf, x - area.left, y - area.top, color);
+            DrawArtPixel(buf, x - area.left, y - area.top, color, mag);
         }
     }
 }
@@ -112,15 +112,15 @@ std::map<uint32_t, int32_t> CodedIndices(const palette& codes) {
     return indexOf;
 }
 
-// The top-left pixel of art pixel (x, y) of buf at artMag.
-int32_t SampleAt(const FrameBuffer& buf, int64_t x, int64_t y) {
-    return buf.GetPixel(static_cast<int>(x * artMag), static_cast<int>(y * artMag));
+// The top-left pixel of art pixel (x, y) of buf at mag.
+int32_t SampleAt(const FrameBuffer& buf, int64_t x, int64_t y, int32_t mag) {
+    return buf.GetPixel(static_cast<int>(x * mag), static_cast<int>(y * mag));
 }
 
 }  // namespace
 
-IndexedPicture BufToIndices(const FrameBuffer& buf, const palette& pal) {
-    RgbPicture frame = BufToRgb(buf);
+IndexedPicture BufToIndices(const FrameBuffer& buf, const palette& pal, int32_t mag) {
+    RgbPicture frame = BufToRgb(buf, mag);
     IndexedPicture pic;
     pic.width = static_cast<int32_t>(frame.width);
     pic.height = static_cast<int32_t>(frame.height);
@@ -132,21 +132,21 @@ IndexedPicture BufToIndices(const FrameBuffer& buf, const palette& pal) {
     return pic;
 }
 
-IndexedPicture BufToIndices(const FrameBuffer& buf, const palette& pal, art& frame) {
-    IndexedPicture pic = BufToIndices(buf, pal);
+IndexedPicture BufToIndices(const FrameBuffer& buf, const palette& pal, art& frame, int32_t mag) {
+    IndexedPicture pic = BufToIndices(buf, pal, mag);
     FrameBuffer drawn;
     drawn.Init(buf.width, buf.height);
     palette codes = IndexCodes();
-    ArtToBuf(frame, codes, drawn);
+    ArtToBuf(frame, codes, drawn, mag);
     const std::map<uint32_t, int32_t> indexOf = CodedIndices(codes);
     for (int32_t y = 0; y < pic.height; y++) {
         for (int32_t x = 0; x < pic.width; x++) {
             uint8_t& index = pic.indices[static_cast<size_t>(y) * pic.width + x];
-            if (index == 0 && SampleAt(buf, x, y) == static_cast<int32_t>(pcolor)) continue;
-            auto found = indexOf.find(static_cast<uint32_t>(SampleAt(drawn, x, y)));
+            if (index == 0 && SampleAt(buf, x, y, mag) == static_cast<int32_t>(pcolor)) continue;
+            auto found = indexOf.find(static_cast<uint32_t>(SampleAt(drawn, x, y, mag)));
             if (found == indexOf.end()) continue;
             const int32_t slot = found->second;
-            if (c32to256(pal.colors[slot]) == static_cast<uint32_t>(SampleAt(buf, x, y))) {
+            if (c32to256(pal.colors[slot]) == static_cast<uint32_t>(SampleAt(buf, x, y, mag))) {
                 index = static_cast<uint8_t>(slot);
             }
         }
@@ -187,16 +187,17 @@ IoResult EncodeIndexedPng(const IndexedPicture& pic, const palette& pal,
     return IoResult{};
 }
 
-IoResult BufToPng(const char* path, const FrameBuffer& buf, const palette& pal) {
+IoResult BufToPng(const char* path, const FrameBuffer& buf, const palette& pal, int32_t mag) {
     std::vector<unsigned char> png;
-    IoResult r = EncodeIndexedPng(BufToIndices(buf, pal), pal, png);
+    IoResult r = EncodeIndexedPng(BufToIndices(buf, pal, mag), pal, png);
     if (!r.ok) return r;
     return WriteWholeFile(path, png);
 }
 
-IoResult BufToPng(const char* path, const FrameBuffer& buf, const palette& pal, art& frame) {
+IoResult BufToPng(const char* path, const FrameBuffer& buf, const palette& pal, art& frame,
+                  int32_t mag) {
     std::vector<unsigned char> png;
-    IoResult r = EncodeIndexedPng(BufToIndices(buf, pal, frame), pal, png);
+    IoResult r = EncodeIndexedPng(BufToIndices(buf, pal, frame, mag), pal, png);
     if (!r.ok) return r;
     return WriteWholeFile(path, png);
 }
@@ -239,16 +240,16 @@ IoResult ReadPng(const char* path, PngPicture& pic) {
 }
 
 IoResult PngToBuf(const char* path, FrameBuffer& buf, palette& pal, int32_t flags, int32_t top,
-                  int32_t left, int32_t bottom, int32_t right) {
+                  int32_t left, int32_t bottom, int32_t right, int32_t mag) {
     PngPicture pic;
     IoResult r = ReadPng(path, pic);
     if (!r.ok) return r;
     if (!pic.indexed || pic.entries.size() > 16)
-        return RgbPictureToBuf(pic.rgb, buf, pal, flags, top, left, bottom, right);
+        return RgbPictureToBuf(pic.rgb, buf, pal, flags, top, left, bottom, right, mag);
     ImportArea area;
     r = ChooseImportArea(pic.rgb.width, pic.rgb.height, top, left, bottom, right, area);
     if (!r.ok) return r;
-    DrawIndexed(pic, area, flags, buf, pal);
+    DrawIndexed(pic, area, flags, buf, pal, mag);
     return r;
 }
 

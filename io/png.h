@@ -17,18 +17,18 @@ struct IndexedPicture {
     std::vector<uint8_t> indices;
 };
 
-// The frame in buf at 1:1 (each artMag x artMag block read at its top-left
+// The frame in buf at 1:1 (each mag x mag block read at its top-left
 // pixel), from the top-left art pixel to the farthest opaque one, 1 x 1
 // when there is none. Each opaque pixel becomes the slot a save would store
 // for it: the lowest of slots 0..15 with its ROM colour, or 0.
-IndexedPicture BufToIndices(const FrameBuffer& buf, const palette& pal);
+IndexedPicture BufToIndices(const FrameBuffer& buf, const palette& pal, int32_t mag);
 
 // The same for the frame drawn in buf from frame: a pixel that shows the
 // colour its frame index draws keeps that index, slots above 15 included;
 // any other (painted, imported, shifted there) becomes the slot a save
 // would store. Where the frame's spans overlap, the later one counts, as
 // it does on the canvas.
-IndexedPicture BufToIndices(const FrameBuffer& buf, const palette& pal, art& frame);
+IndexedPicture BufToIndices(const FrameBuffer& buf, const palette& pal, art& frame, int32_t mag);
 
 // An indexed PNG of the picture whose palette is its slots: 4 bits with
 // slots 0..15 while every index is below 16, else 8 bits with slots 0 up to
@@ -38,8 +38,9 @@ IoResult EncodeIndexedPng(const IndexedPicture& pic, const palette& pal,
                           std::vector<unsigned char>& png);
 
 // BufToIndices then EncodeIndexedPng, written to path (UTF-8).
-IoResult BufToPng(const char* path, const FrameBuffer& buf, const palette& pal);
-IoResult BufToPng(const char* path, const FrameBuffer& buf, const palette& pal, art& frame);
+IoResult BufToPng(const char* path, const FrameBuffer& buf, const palette& pal, int32_t mag);
+IoResult BufToPng(const char* path, const FrameBuffer& buf, const palette& pal, art& frame,
+                  int32_t mag);
 
 // Pictures larger than this are refused before they are decoded.
 constexpr int64_t kMaxPngPixels = 4096 * 4096;
@@ -62,7 +63,7 @@ struct PngPicture {
 IoResult DecodePng(const unsigned char* data, size_t size, PngPicture& pic);
 IoResult ReadPng(const char* path, PngPicture& pic);
 
-// Imports a PNG into buf at artMag as BitmapToBuf imports a BMP (the same
+// Imports a PNG into buf at magnification mag as BitmapToBuf imports a BMP (the same
 // portion, limits and reasons). An indexed PNG of at most 16 entries, the
 // slots the editor shows, draws each pixel as its own
 // slot, with no reduction; kBitmapPaletteFlag takes its entries 1..15 into
@@ -70,7 +71,7 @@ IoResult ReadPng(const char* path, PngPicture& pic);
 // goes through the colour reduction. Index 0 and fully transparent pixels
 // are drawn transparent.
 IoResult PngToBuf(const char* path, FrameBuffer& buf, palette& pal, int32_t flags, int32_t top,
-                  int32_t left, int32_t bottom, int32_t right);
+                  int32_t left, int32_t bottom, int32_t right, int32_t mag);
 
 // True for a file that begins with the PNG signature or, whatever it holds,
 // whose name ends in ".png" (so a damaged PNG gets the PNG reader's reason).

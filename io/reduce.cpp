@@ -8,8 +8,8 @@
 
 namespace {
 
-int32_t SampleAt(const FrameBuffer& buf, int64_t x, int64_t y) {
-    return buf.GetPixel(static_cast<int>(x * artMag), static_cast<int>(y * artMag));
+int32_t SampleAt(const FrameBuffer& buf, int64_t x, int64_t y, int32_t mag) {
+    return buf.GetPixel(static_cast<int>(x * mag), static_cast<int>(y * mag));
 }
 
 struct Histogram {
@@ -88,15 +88,15 @@ int16_t Reduce(const palette& pal, uint16_t color) {
 
 }  // namespace
 
-RgbPicture BufToRgb(const FrameBuffer& buf) {
-    const OpaqueReach reach = FarthestOpaque(buf, artMag);
+RgbPicture BufToRgb(const FrameBuffer& buf, int32_t mag) {
+    const OpaqueReach reach = FarthestOpaque(buf, mag);
     RgbPicture pic;
     pic.width = reach.maxX + 1;
     pic.height = reach.maxY + 1;
     pic.pixels.assign(static_cast<size_t>(pic.width * pic.height), pcolor);
     for (int64_t y = 0; y < pic.height; y++) {
         for (int64_t x = 0; x < pic.width; x++) {
-            int32_t v = SampleAt(buf, x, y);
+            int32_t v = SampleAt(buf, x, y, mag);
             if (IsOpaque(v)) pic.pixels[static_cast<size_t>(y * pic.width + x)] = v;
         }
     }
@@ -130,7 +130,7 @@ IoResult ChooseImportArea(int64_t width, int64_t height, int32_t top, int32_t le
 }
 
 IoResult DrawReducedArea(const std::vector<int32_t>& store, int64_t w, int64_t h, int32_t flags,
-                         FrameBuffer& buf, palette& pal) {
+                         FrameBuffer& buf, palette& pal, int32_t mag) {
     Histogram hist;
     IoResult r = CountColors(store, hist);
     if (!r.ok) return r;
@@ -141,14 +141,14 @@ IoResult DrawReducedArea(const std::vector<int32_t>& store, int64_t w, int64_t h
             int32_t color = store[static_cast<size_t>(k * w + c)];
             uint32_t screen =
                 color < 0 ? pcolor : c32to256(Reduce(pal, static_cast<uint16_t>(color)));
-            DrawArtPixel(buf, c, h - 1 - k, screen);
+            DrawArtPixel(buf, c, h - 1 - k, screen, mag);
         }
     }
     return r;
 }
 
 IoResult RgbPictureToBuf(const RgbPicture& pic, FrameBuffer& buf, palette& pal, int32_t flags,
-                         int32_t top, int32_t left, int32_t bottom, int32_t right) {
+                         int32_t top, int32_t left, int32_t bottom, int32_t right, int32_t mag) {
     ImportArea area;
     IoResult r = ChooseImportArea(pic.width, pic.height, top, left, bottom, right, area);
     if (!r.ok) return r;
@@ -160,5 +160,5 @@ IoResult RgbPictureToBuf(const RgbPicture& pic, FrameBuffer& buf, palette& pal, 
             store.push_back(screen == kClearPixel ? -1 : static_cast<uint16_t>(c256to32(screen)));
         }
     }
-    return DrawReducedArea(store, area.Width(), area.Height(), flags, buf, pal);
+    return DrawReducedArea(store, area.Width(), area.Height(), flags, buf, pal, mag);
 }

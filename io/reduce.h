@@ -9,7 +9,8 @@
 
 // The colour reduction that every picture import shares: the portion, the
 // limits, the palette taken from the most frequent colours, the nearest
-// slot for each pixel, and the drawing at artMag from the buffer's top-left.
+// slot for each pixel, and the drawing at magnification mag from the
+// buffer's top-left.
 
 constexpr int32_t kBitmapPaletteFlag = 2;
 constexpr int32_t kBitmapWholePicture = -20;  // as bottom: import everything
@@ -25,10 +26,10 @@ struct RgbPicture {
     std::vector<uint32_t> pixels;
 };
 
-// The frame in buf at 1:1 (each artMag x artMag block read at its top-left
+// The frame in buf at 1:1 (each mag x mag block read at its top-left
 // pixel), from the top-left art pixel to the farthest opaque one, 1 x 1
 // when there is none; transparent pixels come as pcolor.
-RgbPicture BufToRgb(const FrameBuffer& buf);
+RgbPicture BufToRgb(const FrameBuffer& buf, int32_t mag);
 
 // Picture columns left..right-1 and rows top..bottom-1.
 struct ImportArea {
@@ -51,8 +52,8 @@ IoResult ChooseImportArea(int64_t width, int64_t height, int32_t top, int32_t le
 // Refused, with nothing drawn and the palette untouched, when the area
 // holds more than kMaxImportColors colours.
 IoResult DrawReducedArea(const std::vector<int32_t>& store, int64_t w, int64_t h, int32_t flags,
-                         FrameBuffer& buf, palette& pal);
+                         FrameBuffer& buf, palette& pal, int32_t mag);
 
 // ChooseImportArea, then DrawReducedArea over that area of the picture.
 IoResult RgbPictureToBuf(const RgbPicture& pic, FrameBuffer& buf, palette& pal, int32_t flags,
-                         int32_t top, int32_t left, int32_t bottom, int32_t right);
+                         int32_t top, int32_t left, int32_t bottom, int32_t right, int32_t mag);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "gfx/art-buf.h"
 #include "gfx/framebuffer.h"
 #include "io/import.h"
 #include "io/png.h"
@@ -206,10 +207,10 @@ bool ImportPicture(HWND hDlg) {
     picture.Init(fbuf.width, fbuf.height);
     palette pal = palettes[pl1Sel];
     using Import = IoResult (*)(const char*, FrameBuffer&, palette&, int32_t, int32_t, int32_t,
-                                int32_t, int32_t);
+                                int32_t, int32_t, int32_t);
     Import import = IsPngFile(bi_filename) ? PngToBuf : static_cast<Import>(BitmapToBuf);
-    IoResult result =
-        import(bi_filename, picture, pal, cip ? kBitmapPaletteFlag : 0, rectt, rectl, rectb, rectr);
+    IoResult result = import(bi_filename, picture, pal, cip ? kBitmapPaletteFlag : 0, rectt, rectl,
+                             rectb, rectr, artMag);
     if (result.ok) CopyBuf(picture, fbuf);
     picture.Delete();
     if (!result.ok) {

@@ -74,7 +74,8 @@ IoResult DrawPasted(const RgbPicture& picture) {
     pasted.Init(fbuf.width, fbuf.height);
     CopyBuf(fbuf, pasted);
     palette pal = palettes[pl1Sel];
-    IoResult result = RgbPictureToBuf(picture, pasted, pal, 0, 0, 0, kBitmapWholePicture, 0);
+    IoResult result =
+        RgbPictureToBuf(picture, pasted, pal, 0, 0, 0, kBitmapWholePicture, 0, artMag);
     if (result.ok) CopyBuf(pasted, fbuf);
     pasted.Delete();
     return result;
@@ -84,7 +85,7 @@ IoResult DrawPasted(const RgbPicture& picture) {
 
 void CopyCmd(HWND hDlg) {
     std::string reason;
-    if (!PutDib(hDlg, BufToDib(fbuf), reason)) {
+    if (!PutDib(hDlg, BufToDib(fbuf, artMag), reason)) {
         ShowFileError(hDlg, "The art could not be copied.", kClipboard, reason.c_str());
     }
 }

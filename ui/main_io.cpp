@@ -69,7 +69,7 @@ void ExportBitmapCmd(HWND hDlg) {
     const bool png = HasExtension(path, ".png");
     if (!png) ComposePreview();
     IoResult result =
-        png ? BufToPng(path, fbuf, palettes[pl1Sel], curArt) : BufToBitmap(path, prevbuf);
+        png ? BufToPng(path, fbuf, palettes[pl1Sel], curArt, artMag) : BufToBitmap(path, prevbuf);
     if (!result.ok) {
         ShowFileError(hDlg, "The bitmap could not be exported.", path, result.reason.c_str());
     }

@@ -110,7 +110,8 @@ protected:
              [this] { return PaletteToFile((dir + "out.tpl").c_str(), pal); }},
             {"palette file export",
              [this] { return ExportPaletteFile((dir + "out.pal").c_str(), pal); }},
-            {"PNG export", [this] { return BufToPng((dir + "out.png").c_str(), preview, pal); }},
+            {"PNG export",
+             [this] { return BufToPng((dir + "out.png").c_str(), preview, pal, artMag); }},
         };
     }
 };

@@ -264,7 +264,7 @@ TEST_F(DibEncode, WritesTheFramesOpaqueExtentAtOneToOneBottomUp) {
     // top-left art pixel, the rest the transparent colour.
     DrawArtPixel(buf, 1, 0, 0x0000FF);
     DrawArtPixel(buf, 4, 1, 0x123456);
-    Bytes dib = BufToDib(buf);
+    Bytes dib = BufToDib(buf, artMag);
     ASSERT_EQ(dib.size(), 40u + 2 * 16);
     EXPECT_EQ(Slice(dib, 0, 16), (Bytes{40, 0, 0, 0, 5, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0}));
     EXPECT_EQ(Slice(dib, 16, 8), (Bytes{0, 0, 0, 0, 32, 0, 0, 0}));
@@ -279,18 +279,18 @@ TEST_F(DibEncode, WritesTheFramesOpaqueExtentAtOneToOneBottomUp) {
 TEST_F(DibEncode, DecodesBackToTheSamePixels) {
     for (int x = 0; x < 61; x++) DrawArtPixel(buf, x, (x * 7) % 85, 0x010203u * (x + 1));
     DrawArtPixel(buf, 70, 100, 0x00FF00);  // beyond the preview
-    Bytes dib = BufToDib(buf);
+    Bytes dib = BufToDib(buf, artMag);
     RgbPicture pic;
     ASSERT_TRUE(DecodeDib(dib.data(), dib.size(), pic).ok);
     ASSERT_EQ(pic.width, 71);
     ASSERT_EQ(pic.height, 101);
-    RgbPicture frame = BufToRgb(buf);
+    RgbPicture frame = BufToRgb(buf, artMag);
     EXPECT_EQ(pic.pixels, frame.pixels);
     EXPECT_EQ(pic.pixels[100 * 71 + 70], 0x00FF00u);
 }
 
 TEST_F(DibEncode, EmptyFrameIsOneTransparentPixel) {
-    Bytes dib = BufToDib(buf);
+    Bytes dib = BufToDib(buf, artMag);
     ASSERT_EQ(dib.size(), 44u);
     EXPECT_EQ(Slice(dib, 40, 4), (Bytes{200, 200, 200, 0}));
 }

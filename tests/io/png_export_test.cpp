@@ -50,7 +50,7 @@ protected:
     }
     Decoded Export() {
         std::string path = dir + "frame.png";
-        IoResult r = BufToPng(path.c_str(), buf, pal);
+        IoResult r = BufToPng(path.c_str(), buf, pal, artMag);
         EXPECT_TRUE(r.ok) << r.reason;
         return DecodeRaw(ReadBytes(path));
     }
@@ -128,7 +128,7 @@ TEST_F(PngExport, EmptyFrameIsOneTransparentPixel) {
 
 TEST_F(PngExport, UnwritableTargetIsRefusedWithItsCause) {
     std::string path = dir + "missing/frame.png";
-    IoResult r = BufToPng(path.c_str(), buf, pal);
+    IoResult r = BufToPng(path.c_str(), buf, pal, artMag);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.reason.find("No such file"), std::string::npos) << r.reason;
     EXPECT_FALSE(FileExists(path));
@@ -158,7 +158,7 @@ TEST_F(PngExport, PixelsTheFrameStillShowsKeepItsSlots) {
         buf.SetPixel(x0 + 3 + t % 3, y0 + t / 3, pcolor);
     }
     std::string path = dir + "frame.png";
-    IoResult r = BufToPng(path.c_str(), buf, pal, frame);
+    IoResult r = BufToPng(path.c_str(), buf, pal, frame, artMag);
     ASSERT_TRUE(r.ok) << r.reason;
     lodepng::State state;
     state.decoder.color_convert = 0;

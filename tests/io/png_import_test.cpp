@@ -62,7 +62,7 @@ protected:
     IoResult Import(const Bytes& png, int32_t flags = 0, int32_t top = 0, int32_t left = 0,
                     int32_t bottom = kBitmapWholePicture, int32_t right = 0) {
         WriteBytes(path, png);
-        return PngToBuf(path.c_str(), buf, pal, flags, top, left, bottom, right);
+        return PngToBuf(path.c_str(), buf, pal, flags, top, left, bottom, right, artMag);
     }
     // The same picture through the BMP import, into a buffer and palette of its own.
     void ImportAsBmp(const std::vector<std::vector<uint32_t>>& rows, int32_t flags,
@@ -424,7 +424,8 @@ TEST_F(PngImport, HugePicturesAreRefusedBeforeTheyAreDecoded) {
 }
 
 TEST_F(PngImport, MissingFileNamesTheCause) {
-    IoResult r = PngToBuf((dir + "none.png").c_str(), buf, pal, 0, 0, 0, kBitmapWholePicture, 0);
+    IoResult r =
+        PngToBuf((dir + "none.png").c_str(), buf, pal, 0, 0, 0, kBitmapWholePicture, 0, artMag);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.reason.find("No such file"), std::string::npos) << r.reason;
 }
