@@ -121,7 +121,7 @@ IoResult WriteArtFile(const char* path, const art& a, const palette& pal, ArtFil
                       uint32_t& crc32) {
     ArtPictureBox box = PictureBoxOf(a);
     std::string tooLarge = PictureTooLarge(box);
-    if (!tooLarge.empty()) return Refuse(tooLarge);
+    if (!tooLarge.empty()) return Refuse(tooLarge, IoKind::kTooLarge);
     std::vector<uint8_t> bytes;
     if (format == ArtFileFormat::kPng) {
         IoResult encoded = EncodeIndexedPng(FrameIndices(a, box), pal, bytes);

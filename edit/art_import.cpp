@@ -56,7 +56,8 @@ Portion PortionOf(const ArtImport& imp) {
 IoResult TooLarge(int64_t width, int64_t height) {
     if (width <= kMaxArtPicture && height <= kMaxArtPicture) return {};
     return Refuse("the picture is " + std::to_string(width) + " x " + std::to_string(height) +
-                  " pixels, more than " + std::to_string(kMaxArtPicture) + " each way");
+                      " pixels, more than " + std::to_string(kMaxArtPicture) + " each way",
+                  IoKind::kTooLarge);
 }
 
 // Draws the picture into buf with the editor's import of its kind.
@@ -118,7 +119,7 @@ IoResult CaptureUnmagnified(const ArtImport& imp, palette& pal, bool takePalette
     a.left = a.right = a.top = a.bottom = 0;
     const bool fits = BufToArt(a, pal, buf, 1);
     buf.Delete();
-    if (!fits) return Refuse(kTooManySpans);
+    if (!fits) return Refuse(kTooManySpans, IoKind::kTooLarge);
     DropCaptureTail(a);
     MoveSpans(a, left, top);
     a.left = static_cast<int16_t>(left);
@@ -219,7 +220,8 @@ IoResult IndexedArt(const ArtImport& imp, const PngPicture& pic, palette& pal, b
     const RomPartRef first = imp.entries.front();
     InitArt(a, pointers[first.group].entries[first.entry]);
     PlaceBox(imp, maxX, maxY, a);
-    if (!BuildSpans(indices, area.Width(), maxX, maxY, a)) return Refuse(kTooManySpans);
+    if (!BuildSpans(indices, area.Width(), maxX, maxY, a))
+        return Refuse(kTooManySpans, IoKind::kTooLarge);
     return {};
 }
 
@@ -241,7 +243,7 @@ IoResult CaptureArt(const ArtImport& imp, palette& pal, bool takePalette, art& a
     IoResult captured = pic.indexed ? IndexedArt(imp, pic, pal, takePalette, a)
                                     : CapturedArt(imp, pal, takePalette, a);
     if (!captured.ok) return captured;
-    if (const char* why = CheckArtStorable(a)) return Refuse(why);
+    if (const char* why = CheckArtStorable(a)) return Refuse(why, IoKind::kRefused);
     return {};
 }
 
@@ -305,8 +307,9 @@ IoResult PointEntry(RomPartRef ref, int32_t offset) {
     // entry is read back and the message says where it points.
     if (!written.ok) {
         ReadPointerEntry(table, ref.entry);
-        return Refuse(written.reason + "; " + Who(ref) + " now points at " +
-                      Hex(table.entries[ref.entry]));
+        return Refuse(
+            written.reason + "; " + Who(ref) + " now points at " + Hex(table.entries[ref.entry]),
+            written.kind);
     }
     for (pointer& other : pointers) {
         if (other.address == table.address) other.entries[ref.entry] = offset;
@@ -318,23 +321,24 @@ IoResult StorePicture(const ArtImport& imp, const ImportOptions& options, const 
                       art& a, std::string& line) {
     palette pal;
     IoResult captured = CaptureArt(imp, pal, options.takePalette, a);
-    if (!captured.ok) return Refuse(NameOf(imp.path) + ": " + captured.reason);
+    if (!captured.ok) return Refuse(NameOf(imp.path) + ": " + captured.reason, captured.kind);
     // The checks were made on the first reading of the picture.
     if (StoredArtSize(a) != plan.size) {
-        return Refuse(NameOf(imp.path) + ": the picture changed while it was being stored");
+        return Refuse(NameOf(imp.path) + ": the picture changed while it was being stored",
+                      IoKind::kRefused);
     }
     IoResult r = WriteArt(a, plan.target);
-    if (!r.ok) return Refuse("the frame could not be written: " + r.reason);
+    if (!r.ok) return Refuse("the frame could not be written: " + r.reason, r.kind);
     for (const RomPartRef& ref : imp.entries) {
         r = PointEntry(ref, plan.target);
-        if (!r.ok) return Refuse("the pointer table could not be written: " + r.reason);
+        if (!r.ok) return Refuse("the pointer table could not be written: " + r.reason, r.kind);
     }
     if (options.takePalette) {
         const RomPartRef first = imp.entries.front();
         pal.colors[0] = palettes[first.group].colors[0];
         palettes[first.group] = pal;
         r = WritePalette(palettes[first.group]);
-        if (!r.ok) return Refuse("the palette could not be written: " + r.reason);
+        if (!r.ok) return Refuse("the palette could not be written: " + r.reason, r.kind);
     }
     line = NameOf(imp.path) + ": " + Who(imp.entries.front());
     if (imp.entries.size() > 1) {
@@ -371,7 +375,7 @@ ImportOutcome ImportArt(const std::string& romPath, const std::vector<ArtImport>
         PlacePicture(imports[i], *a, options, map, end, plans[i], outcome.problems);
     }
     if (unreadable || (!outcome.problems.empty() && !options.force)) {
-        ImportOutcome refused = Refuse<ImportOutcome>("nothing was written");
+        ImportOutcome refused = Refuse<ImportOutcome>("nothing was written", IoKind::kRefused);
         refused.problems = outcome.problems;
         refused.forceWouldWrite = !unreadable;
         return refused;
@@ -379,7 +383,7 @@ ImportOutcome ImportArt(const std::string& romPath, const std::vector<ArtImport>
     if (imports.empty()) return outcome;
 
     const RomBackup backup = BackUpBeforeWriting(file);
-    if (!backup.ok) return Refuse<ImportOutcome>(backup.reason);
+    if (!backup.ok) return Refuse<ImportOutcome>(backup.reason, backup.kind);
     outcome.backup = backup.path;
     for (size_t i = 0; i < imports.size(); i++) {
         std::string line;

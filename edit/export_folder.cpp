@@ -22,7 +22,7 @@ IoResult LoadManifest(const std::string& dir, Manifest& manifest) {
     std::vector<uint8_t> text;
     IoResult r = LoadWholeFile(path.c_str(), text, kMaxPictureFile);
     if (r.ok) r = ParseManifest(std::string(text.begin(), text.end()), manifest);
-    if (!r.ok) return Refuse(path + ": " + r.reason);
+    if (!r.ok) return Refuse(path + ": " + r.reason, r.kind);
     return {};
 }
 
@@ -103,7 +103,7 @@ IoResult ManifestPictures(const std::string& dir, const std::string& file, bool 
         if (changedOnly) {
             bool same = false;
             r = e.InSheet() ? SameCell(path, e, sheets, same) : SameFile(path, e, same);
-            if (!r.ok) return Refuse(path + ": " + r.reason);
+            if (!r.ok) return Refuse(path + ": " + r.reason, r.kind);
             if (same) {
                 (e.InSheet() ? unchanged.cells : unchanged.files)++;
                 continue;

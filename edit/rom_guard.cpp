@@ -338,7 +338,7 @@ RomBackup WriteRomBackup(const RomFileState& state, std::time_t when) {
     }
     if (!read) {
         AbandonDraft(draft);
-        return failed(Refuse("the ROM could not be read"));
+        return failed(Refuse("the ROM could not be read", IoKind::kFailed));
     }
     result = CommitDraft(draft);
     if (!result.ok) return failed(result);
@@ -348,11 +348,13 @@ RomBackup WriteRomBackup(const RomFileState& state, std::time_t when) {
 
 RomBackup BackUpBeforeWriting(const RomFileState& state, std::time_t when) {
     const std::string change = RomFileChange(state);
-    if (!change.empty()) return Refuse<RomBackup>(change + " Nothing was written.");
+    if (!change.empty())
+        return Refuse<RomBackup>(change + " Nothing was written.", IoKind::kRefused);
     RomBackup backup = WriteRomBackup(state, when);
     if (backup.ok) return backup;
     RomBackup refused = Refuse<RomBackup>("the backup " + backup.path + " could not be written (" +
-                                          backup.reason + "); nothing was written");
+                                              backup.reason + "); nothing was written",
+                                          IoKind::kFailed);
     refused.path = backup.path;
     return refused;
 }

@@ -61,8 +61,9 @@ IoResult ReadLayout(const uint8_t* data, size_t size, DibLayout& dib) {
     dib.bits = header.bits;
     if (dib.width * dib.height > kMaxDibPixels) {
         return Refuse("the picture is " + std::to_string(dib.width) + " x " +
-                      std::to_string(dib.height) + " pixels; at most " +
-                      std::to_string(kMaxDibPixels) + " can be read");
+                          std::to_string(dib.height) + " pixels; at most " +
+                          std::to_string(kMaxDibPixels) + " can be read",
+                      IoKind::kTooLarge);
     }
     const uint32_t headerSize = header.headerSize, compression = header.compression;
     const uint32_t colorsUsed = header.colorsUsed;

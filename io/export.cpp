@@ -122,7 +122,8 @@ IoResult BufToUArt(const char* path, FrameBuffer& buf, palette& pal) {
     if (TplPathIsTilePath(path)) {
         return Refuse(
             "its palette file would have the same name: choose a name that does not "
-            "end in .tpl");
+            "end in .tpl",
+            IoKind::kRefused);
     }
     std::string tpl = TplPath(path);
     FileDraft tiles, pals;

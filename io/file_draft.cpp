@@ -47,7 +47,7 @@ void DraftWrite(FileDraft& draft, const void* bytes, size_t count) {
 }
 
 IoResult FinishDraft(FileDraft& draft) {
-    if (draft.file == nullptr) return Refuse("the file could not be created");
+    if (draft.file == nullptr) return Refuse("the file could not be created", IoKind::kFailed);
     IoResult r = draft.written;
     // Some C runtimes report a failed write only at the flush or the close.
     errno = 0;

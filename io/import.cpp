@@ -71,7 +71,8 @@ IoResult ReadBmpInfo(FILE* f, BmpInfo& info) {
     uint32_t bits = GetLE16(h + 28);
     if (bits != 24) {
         return Refuse<IoResult>("only 24-bit bitmaps can be imported; this one has " +
-                                std::to_string(bits) + " bits per pixel");
+                                    std::to_string(bits) + " bits per pixel",
+                                IoKind::kRefused);
     }
     BmpInfoHeader header;
     r = ReadBmpInfoHeader(h + kBmpFileHeaderSize, got - kBmpFileHeaderSize, header);
@@ -107,7 +108,7 @@ IoResult ReadArea(FILE* f, const BmpInfo& info, const ImportArea& area,
         int64_t at = info.dataOffset + stored * info.stride + 3 * area.left;
         IoResult read;
         if (ReadAt(f, at, row.data(), row.size(), read) != row.size()) {
-            return read.ok ? Refuse("the file could not be read to its end")
+            return read.ok ? Refuse("the file could not be read to its end", IoKind::kFailed)
                            : FailedWhile(kFileNotRead, read);
         }
         for (size_t i = 0; i < row.size(); i += 3) {

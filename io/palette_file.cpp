@@ -226,7 +226,7 @@ std::vector<unsigned char> EncodePaletteFile(PaletteFormat format, const palette
 
 IoResult ExportPaletteFile(const char* path, const palette& pal) {
     PaletteFormat format = PaletteFormatOf(path);
-    if (format == PaletteFormat::Unknown) return Refuse(kUnknownPaletteFormat);
+    if (format == PaletteFormat::Unknown) return Refuse(kUnknownPaletteFormat, IoKind::kRefused);
     return WriteWholeFile(path, EncodePaletteFile(format, pal));
 }
 
@@ -249,7 +249,7 @@ PaletteFileResult DecodePaletteFile(PaletteFormat format, const unsigned char* d
             r = DecodeRomWords(data, size, words);
             break;
         case PaletteFormat::Unknown:
-            return Refuse<PaletteFileResult>(kUnknownPaletteFormat);
+            return Refuse<PaletteFileResult>(kUnknownPaletteFormat, IoKind::kRefused);
     }
     if (!r.ok) return r;
     for (uint32_t c : colors) words.push_back(static_cast<uint16_t>(c256to32(c)));
@@ -263,7 +263,8 @@ PaletteFileResult DecodePaletteFile(PaletteFormat format, const unsigned char* d
 
 PaletteFileResult ImportPaletteFile(const char* path, palette& pal) {
     PaletteFormat format = PaletteFormatOf(path);
-    if (format == PaletteFormat::Unknown) return Refuse<PaletteFileResult>(kUnknownPaletteFormat);
+    if (format == PaletteFormat::Unknown)
+        return Refuse<PaletteFileResult>(kUnknownPaletteFormat, IoKind::kRefused);
     std::vector<uint8_t> bytes;
     IoResult read = LoadWholeFile(path, bytes, kMaxPaletteFileBytes);
     if (!read.ok) return FailedWhile<PaletteFileResult>("", read);

@@ -140,12 +140,14 @@ IoResult MakeIps(const PatchBytes& source, const PatchBytes& target, PatchBytes&
     std::vector<Range> ranges = ChangedRanges(source, target);
     if (!ranges.empty() && ranges.back().end > kIpsLimit) {
         size_t first = std::max(ranges.back().start, kIpsLimit);
-        return Refuse("IPS cannot change bytes behind 16 MiB; the files differ at " + Hex(first));
+        return Refuse("IPS cannot change bytes behind 16 MiB; the files differ at " + Hex(first),
+                      IoKind::kTooLarge);
     }
     bool truncated = target.size() < source.size();
     if (truncated && target.size() >= kIpsLimit) {
         return Refuse("IPS cannot cut a file to " + Hex(target.size()) +
-                      " bytes; the size must be below 16 MiB");
+                          " bytes; the size must be below 16 MiB",
+                      IoKind::kTooLarge);
     }
     patch.assign(kIpsHeader, kIpsHeader + sizeof kIpsHeader);
     for (const Range& r : ranges) PutIpsRange(patch, target, r);
@@ -273,7 +275,8 @@ void PutBpsFooter(PatchBytes& patch, const PatchBytes& source, const PatchBytes&
 
 IoResult TooLargeForBps(const PatchBytes& source, const PatchBytes& target) {
     if (source.size() > kMaxPatchedBytes || target.size() > kMaxPatchedBytes) {
-        return Refuse("the files are larger than " + Hex(kMaxPatchedBytes) + " bytes");
+        return Refuse("the files are larger than " + Hex(kMaxPatchedBytes) + " bytes",
+                      IoKind::kTooLarge);
     }
     return {};
 }
@@ -607,16 +610,20 @@ IoResult ApplyBps(const PatchBytes& source, const PatchBytes& patch, PatchBytes&
     pos += metadata;
     if (sourceSize != source.size()) {
         return Refuse("the patch is for a file of " + Hex(sourceSize) + " bytes, this one has " +
-                      Hex(source.size()));
+                          Hex(source.size()),
+                      IoKind::kRefused);
     }
     uint32_t sourceCrc = Crc32(source.data(), source.size());
     if (sourceCrc != GetLE32(patch.data() + end)) {
         return Refuse("the patch was made from another file (source CRC32 " +
-                      Hex(GetLE32(patch.data() + end)) + ", this file's " + Hex(sourceCrc) + ")");
+                          Hex(GetLE32(patch.data() + end)) + ", this file's " + Hex(sourceCrc) +
+                          ")",
+                      IoKind::kRefused);
     }
     if (targetSize > kMaxPatchedBytes) {
         return Refuse("the patch builds a file of " + Hex(targetSize) + " bytes, more than " +
-                      Hex(kMaxPatchedBytes));
+                          Hex(kMaxPatchedBytes),
+                      IoKind::kTooLarge);
     }
     PatchBytes out(targetSize);
     IoResult ran = RunBpsActions(source, patch, pos, end, out);

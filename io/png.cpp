@@ -161,7 +161,8 @@ IoResult EncodeIndexedPng(const IndexedPicture& pic, const palette& pal,
     for (uint8_t index : pic.indices) highest = std::max<int32_t>(highest, index);
     if (highest >= kPaletteSlots) {
         return Refuse("a pixel names palette slot " + std::to_string(highest) +
-                      ", beyond the palette's " + std::to_string(kPaletteSlots) + " slots");
+                          ", beyond the palette's " + std::to_string(kPaletteSlots) + " slots",
+                      IoKind::kRefused);
     }
     const int32_t entries = highest < 16 ? 16 : highest + 1;
     const unsigned bits = highest < 16 ? 4 : 8;
@@ -210,7 +211,8 @@ IoResult DecodePng(const unsigned char* data, size_t size, PngPicture& pic) {
     if (error != 0) return Refuse(LodeReason(error));
     if (static_cast<uint64_t>(w) * h > static_cast<uint64_t>(kMaxPngPixels)) {
         return Refuse("the picture is " + std::to_string(w) + " x " + std::to_string(h) +
-                      " pixels; at most " + std::to_string(kMaxPngPixels) + " can be read");
+                          " pixels; at most " + std::to_string(kMaxPngPixels) + " can be read",
+                      IoKind::kTooLarge);
     }
     state.decoder.color_convert = 0;
     std::vector<unsigned char> raw;

@@ -37,7 +37,8 @@ IoResult CountColors(const std::vector<int32_t>& store, Histogram& hist) {
             continue;
         }
         if (hist.colors.size() == kMaxImportColors) {
-            return Refuse<IoResult>("the area to import holds more than 1000 colours");
+            return Refuse<IoResult>("the area to import holds more than 1000 colours",
+                                    IoKind::kTooLarge);
         }
         entryOf[color] = static_cast<int16_t>(hist.colors.size());
         hist.colors.push_back(static_cast<uint16_t>(color));
@@ -118,13 +119,14 @@ IoResult ChooseImportArea(int64_t width, int64_t height, int32_t top, int32_t le
         area.right = right < width ? right : width;
         area.bottom = bottom < height ? bottom : height;
         if (area.Width() <= 0 || area.Height() <= 0) {
-            return Refuse<IoResult>("the portion lies outside the picture");
+            return Refuse<IoResult>("the portion lies outside the picture", IoKind::kRefused);
         }
     }
     int64_t pixels = area.Width() * area.Height();
     if (pixels > kMaxImportPixels) {
         return Refuse<IoResult>("the area to import has " + std::to_string(pixels) +
-                                " pixels; at most 10000 can be imported");
+                                    " pixels; at most 10000 can be imported",
+                                IoKind::kTooLarge);
     }
     return IoResult{};
 }

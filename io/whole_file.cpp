@@ -28,7 +28,8 @@ IoResult LoadWholeFile(const char* path, std::vector<uint8_t>& bytes, size_t lim
         size_t got = std::fread(piece, 1, sizeof piece, f);
         int err = CallError();
         if (bytes.size() + got > limit) {
-            result = Refuse("the file is larger than " + std::to_string(limit) + " bytes");
+            result = Refuse("the file is larger than " + std::to_string(limit) + " bytes",
+                            IoKind::kTooLarge);
             break;
         }
         bytes.insert(bytes.end(), piece, piece + got);
@@ -54,13 +55,14 @@ IoResult MayReplaceFile(const char* path) {
     std::error_code ec;
     const fs::file_status st = fs::status(path, ec);
     if (!fs::exists(st)) return {};
-    if (fs::is_directory(st)) return Refuse("it is a folder");
+    if (fs::is_directory(st)) return Refuse("it is a folder", IoKind::kIsFolder);
     errno = 0;
     FILE* f = std::fopen(path, "r+b");
     if (f == nullptr) return CallFailed(CallError(), "the file cannot be opened for writing");
     std::fclose(f);
     const fs::perms writable =
         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    if ((st.permissions() & writable) == fs::perms::none) return Refuse("the file is read-only");
+    if ((st.permissions() & writable) == fs::perms::none)
+        return Refuse("the file is read-only", IoKind::kNoPermission);
     return {};
 }

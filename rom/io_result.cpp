@@ -30,6 +30,28 @@ int WriteError() {
     return error;
 }
 
+IoKind KindOfErrno(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+            return IoKind::kNotFound;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return IoKind::kNoPermission;
+        case ENOSPC:
+        case EFBIG:
+#ifdef EDQUOT
+        case EDQUOT:
+#endif
+            return IoKind::kNoSpace;
+        case EISDIR:
+            return IoKind::kIsFolder;
+        default:
+            return IoKind::kFailed;
+    }
+}
+
 std::string ErrnoText(int error, const char* whenUnknown) {
     return error != 0 ? std::strerror(error) : whenUnknown;
 }

@@ -10,14 +10,31 @@
 // words fit for a message box that also names the file (for example "No
 // space left on device" or "the file is not a bitmap"). error is the errno
 // of the call that failed, taken right after it; 0 when the reason is the
-// reader's own.
+// reader's own. kind sorts the failure for callers and tests that act on
+// why something failed rather than on its words.
+enum class IoKind {
+    kNone,          // it went well
+    kNotFound,      // no such file or folder
+    kNoPermission,  // the system or the file's mode does not allow it
+    kNoSpace,       // the disk or a size limit of the system is full
+    kIsFolder,      // a folder where a file was wanted
+    kDamaged,       // the bytes are not what their kind of file holds
+    kTooLarge,      // beyond a limit of the reader or of the format
+    kRefused,       // a rule of the editor says no: a place, a size, a state
+    kFailed,        // any other failure of a call to the system
+};
+
 struct IoResult {
     bool ok = true;
+    IoKind kind = IoKind::kNone;
     int error = 0;
     std::string reason;
 
     explicit operator bool() const { return ok; }
 };
+
+// The kind of failure an errno stands for; kFailed for the rest.
+IoKind KindOfErrno(int error);
 
 // The errno of the C library call that has just failed; call it right
 // after that call. msvcrt reports a write the system refused on a stream
@@ -37,11 +54,12 @@ int WriteError();
 std::string ErrnoText(int error, const char* whenUnknown);
 
 // A failed result of type Result (IoResult or one that extends it) with a
-// reason of the reader's own.
+// reason of the reader's own; most such reasons are a damaged file's.
 template <typename Result = IoResult>
-Result Refuse(const std::string& reason) {
+Result Refuse(const std::string& reason, IoKind kind = IoKind::kDamaged) {
     Result r;
     r.ok = false;
+    r.kind = kind;
     r.reason = reason;
     return r;
 }
@@ -50,7 +68,7 @@ Result Refuse(const std::string& reason) {
 // right after the call); whenUnknown is the reason when error is 0.
 template <typename Result = IoResult>
 Result CallFailed(int error, const char* whenUnknown) {
-    Result r = Refuse<Result>(ErrnoText(error, whenUnknown));
+    Result r = Refuse<Result>(ErrnoText(error, whenUnknown), KindOfErrno(error));
     r.error = error;
     return r;
 }
@@ -62,7 +80,7 @@ int ErrorCodeErrno(const std::error_code& ec);
 template <typename Result = IoResult>
 Result FilesystemFailed(const std::error_code& ec, const char* whenUnknown) {
     const int error = ErrorCodeErrno(ec);
-    if (error == 0 && ec) return Refuse<Result>(ec.message());
+    if (error == 0 && ec) return Refuse<Result>(ec.message(), IoKind::kFailed);
     return CallFailed<Result>(error, whenUnknown);
 }
 
@@ -70,7 +88,7 @@ Result FilesystemFailed(const std::error_code& ec, const char* whenUnknown) {
 // that names what it was doing; the errno stays the cause's.
 template <typename Result = IoResult>
 Result FailedWhile(const std::string& before, const IoResult& cause) {
-    Result r = Refuse<Result>(before + cause.reason);
+    Result r = Refuse<Result>(before + cause.reason, cause.kind);
     r.error = cause.error;
     return r;
 }

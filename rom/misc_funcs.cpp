@@ -41,7 +41,7 @@ int16_t jhtons(int16_t hostValue) {
 
 IoResult RomLength(int32_t& length) {
     length = -1;
-    if (ROM == nullptr) return Refuse("no ROM is open");
+    if (ROM == nullptr) return Refuse("no ROM is open", IoKind::kRefused);
     IoResult r;
     long end = -1;
     if (std::fseek(ROM, 0, SEEK_END) != 0) {
@@ -49,7 +49,7 @@ IoResult RomLength(int32_t& length) {
     } else if ((end = std::ftell(ROM)) < 0) {
         r = CallFailed(CallError(), "the end of the file could not be found");
     } else if (end > INT32_MAX) {
-        r = Refuse("the file is larger than 2 GiB");
+        r = Refuse("the file is larger than 2 GiB", IoKind::kTooLarge);
     }
     std::fseek(ROM, rom_pos, SEEK_SET);
     if (r.ok) length = static_cast<int32_t>(end);

@@ -254,11 +254,12 @@ static std::vector<unsigned char> EncodeArt(const art& a) {
 
 IoResult WriteArt(art& a, int32_t offset) {
     int32_t at = offset == -1 ? a.offset : offset;
-    if (at < 0) return Refuse("The position lies before the start of the file.");
-    if (const char* problem = CheckArtStorable(a)) return Refuse(problem);
+    if (at < 0) return Refuse("The position lies before the start of the file.", IoKind::kRefused);
+    if (const char* problem = CheckArtStorable(a)) return Refuse(problem, IoKind::kRefused);
     // A frame that would end past the largest offset cannot be pointed at.
     if (at > INT32_MAX - StoredArtSize(a)) {
-        return Refuse("At that position the frame would end beyond offset 7FFFFFFF.");
+        return Refuse("At that position the frame would end beyond offset 7FFFFFFF.",
+                      IoKind::kRefused);
     }
     AlignArt(a);
     std::vector<unsigned char> bytes = EncodeArt(a);

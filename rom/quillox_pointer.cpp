@@ -83,18 +83,18 @@ int32_t ReadPointerTableLength(int32_t offset) {
 constexpr char kNoSuchEntry[] = "the table has no such entry";
 
 IoResult WritePointer(pointer& p, int32_t index) {
-    if (index < 0 || index >= 500) return Refuse(kNoSuchEntry);
+    if (index < 0 || index >= 500) return Refuse(kNoSuchEntry, IoKind::kRefused);
     unsigned char word[4];
     PutBE32(word, OffsetToWord(p.entries[index]));
     return RomWriteAt(p.address + 4 * index, word, 4);
 }
 
 IoResult ReadPointerEntry(pointer& p, int32_t index) {
-    if (index < 0 || index >= 500) return Refuse(kNoSuchEntry);
-    if (ROM == nullptr) return Refuse("no ROM is open");
+    if (index < 0 || index >= 500) return Refuse(kNoSuchEntry, IoKind::kRefused);
+    if (ROM == nullptr) return Refuse("no ROM is open", IoKind::kRefused);
     std::clearerr(ROM);
     int32_t at = p.address + 4 * index;
-    if (at < 0) return Refuse(kNoSuchEntry);
+    if (at < 0) return Refuse(kNoSuchEntry, IoKind::kRefused);
     if (!RomSeek(at)) return CallFailed(CallError(), "the table could not be read");
     unsigned char word[4];
     IoResult read = Refuse("the file ends inside the entry");

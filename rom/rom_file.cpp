@@ -29,12 +29,12 @@ int32_t RomFetch(unsigned char* bytes, int32_t n) {
 constexpr char kNotWritten[] = "the bytes did not reach the file";
 
 IoResult RomWriteAt(int32_t pos, const unsigned char* bytes, int32_t n) {
-    if (ROM == nullptr) return Refuse("no ROM is open");
+    if (ROM == nullptr) return Refuse("no ROM is open", IoKind::kRefused);
     std::clearerr(ROM);
     // A cause left from an earlier call must not pass for this write's.
     errno = 0;
     rom_pos = pos;
-    if (pos < 0 || n < 0) return Refuse("the position lies outside the file");
+    if (pos < 0 || n < 0) return Refuse("the position lies outside the file", IoKind::kRefused);
     if (std::fseek(ROM, pos, SEEK_SET) != 0) return CallFailed(CallError(), kNotWritten);
     IoResult r;
     size_t put = std::fwrite(bytes, 1, static_cast<size_t>(n), ROM);

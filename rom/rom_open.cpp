@@ -10,7 +10,7 @@
 #include "rom/rom_file.h"
 
 static IoResult OpenRomAs(const char* path, const char* mode) {
-    if (path == nullptr) return Refuse("no file was named");
+    if (path == nullptr) return Refuse("no file was named", IoKind::kRefused);
     FILE* file = std::fopen(path, mode);
     if (file == nullptr) return CallFailed(CallError(), "the file could not be opened");
     // Every write was flushed when it was made, so the old stream holds nothing.

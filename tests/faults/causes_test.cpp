@@ -41,12 +41,14 @@ struct Cause {
     int error;
     bool partWay;
     const char* says;
+    IoKind kind;
 };
 
 const Cause kCauses[] = {
-    {"a full disk", ENOSPC, false, "No space left on device"},
-    {"a file made immutable", EPERM, false, "Operation not permitted"},
-    {"a disk that fills part-way through the write", ENOSPC, true, "No space left on device"},
+    {"a full disk", ENOSPC, false, "No space left on device", IoKind::kNoSpace},
+    {"a file made immutable", EPERM, false, "Operation not permitted", IoKind::kNoPermission},
+    {"a disk that fills part-way through the write", ENOSPC, true, "No space left on device",
+     IoKind::kNoSpace},
 };
 
 // One writer: what it does, which of its writes meets the fault, and the
@@ -130,6 +132,7 @@ TEST_F(CauseTest, EveryWriterNamesTheCauseOfTheWriteThatFailed) {
             EXPECT_FALSE(r.ok);
             EXPECT_EQ(r.reason, w.before + c.says);
             EXPECT_EQ(r.error, c.error);
+            EXPECT_EQ(r.kind, c.kind);
         }
     }
 }
@@ -204,6 +207,7 @@ TEST_F(CauseTest, EveryReaderNamesTheCauseOfTheReadThatFailed) {
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.reason, rd.says);
         EXPECT_EQ(r.error, EIO);
+        EXPECT_EQ(r.kind, IoKind::kFailed);
     }
 }
 

@@ -130,28 +130,37 @@ TEST_F(BitmapImport, RefusalsDrawNothingAndKeepThePalette) {
     notBm[1] = 'A';
     Bytes hugeOffset = good;
     PutLE32(hugeOffset, 10, 0xFFFFFF00u);
-    const FileCase cases[] = {
-        {"file shorter than its header", shortFile, 0, 0, kBitmapWholePicture, 0},
-        {"data offset past the end", hugeOffset, 0, 0, kBitmapWholePicture, 0},
-        {"8 bits per pixel", eightBit, 0, 0, kBitmapWholePicture, 0},
-        {"no BM signature", notBm, 0, 0, kBitmapWholePicture, 0},
-        {"header cut short", Bytes(good.begin(), good.begin() + 20), 0, 0, kBitmapWholePicture, 0},
-        {"empty file", Bytes{}, 0, 0, kBitmapWholePicture, 0},
-        {"portion outside", good, 10, 10, 12, 12},
-        {"area over 10000 pixels", picture(101, 100), 0, 0, kBitmapWholePicture, 0},
-        {"portion over 10000 pixels", picture(200, 60), 0, 0, 60, 170},
-        {"over 1000 colours", manyColours(1001), 0, 0, kBitmapWholePicture, 0},
+    struct Refusal {
+        FileCase file;
+        IoKind kind;
+    };
+    const Refusal cases[] = {
+        {{"file shorter than its header", shortFile, 0, 0, kBitmapWholePicture, 0},
+         IoKind::kDamaged},
+        {{"data offset past the end", hugeOffset, 0, 0, kBitmapWholePicture, 0}, IoKind::kDamaged},
+        {{"8 bits per pixel", eightBit, 0, 0, kBitmapWholePicture, 0}, IoKind::kRefused},
+        {{"no BM signature", notBm, 0, 0, kBitmapWholePicture, 0}, IoKind::kDamaged},
+        {{"header cut short", Bytes(good.begin(), good.begin() + 20), 0, 0, kBitmapWholePicture, 0},
+         IoKind::kDamaged},
+        {{"empty file", Bytes{}, 0, 0, kBitmapWholePicture, 0}, IoKind::kDamaged},
+        {{"portion outside", good, 10, 10, 12, 12}, IoKind::kRefused},
+        {{"area over 10000 pixels", picture(101, 100), 0, 0, kBitmapWholePicture, 0},
+         IoKind::kTooLarge},
+        {{"portion over 10000 pixels", picture(200, 60), 0, 0, 60, 170}, IoKind::kTooLarge},
+        {{"over 1000 colours", manyColours(1001), 0, 0, kBitmapWholePicture, 0}, IoKind::kTooLarge},
     };
     FillBuffer(0x123456);
     std::vector<unsigned char> before(buf.data, buf.data + buf.width * buf.height * 4);
     pal.colors[0] = 0x0BAD;
     palette palBefore = pal;
-    for (const FileCase& c : cases) {
+    for (const Refusal& refusal : cases) {
+        const FileCase& c = refusal.file;
         SCOPED_TRACE(c.name);
         WriteBytes(path, c.file);
         IoResult r = BitmapToBuf(path.c_str(), buf, pal, kBitmapPaletteFlag, c.top, c.left,
                                  c.bottom, c.right);
         EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.kind, refusal.kind);
         EXPECT_FALSE(r.reason.empty());
         EXPECT_EQ(std::memcmp(before.data(), buf.data, before.size()), 0);
         EXPECT_EQ(std::memcmp(&pal, &palBefore, sizeof pal), 0);
@@ -159,7 +168,7 @@ TEST_F(BitmapImport, RefusalsDrawNothingAndKeepThePalette) {
     IoResult missing =
         BitmapToBuf((dir + "none.bmp").c_str(), buf, pal, 0, 0, 0, kBitmapWholePicture, 0);
     EXPECT_FALSE(missing.ok);
-    EXPECT_FALSE(missing.reason.empty());
+    EXPECT_EQ(missing.kind, IoKind::kNotFound);
 }
 
 // An empty area is no error: nothing is drawn, and as no colour was counted

@@ -208,7 +208,7 @@ TEST(IpsApply, RefusesDamagedPatches) {
         B out = Text("untouched");
         IoResult r = ApplyIps(source, p, out);
         EXPECT_FALSE(r.ok) << std::string(p.begin(), p.end());
-        EXPECT_FALSE(r.reason.empty());
+        EXPECT_EQ(r.kind, IoKind::kDamaged) << r.reason;
         EXPECT_EQ(out, Text("untouched"));
     }
 }
@@ -303,13 +303,15 @@ TEST(BpsApply, RefusesMismatchesAndDamage) {
         const char* what;
         B patch;
         const char* says;
+        IoKind kind = IoKind::kDamaged;
     };
     B flipped = Bps(source, target, good);
     flipped[8] ^= 0x01;
     B wrongTarget = Bps(source, Text("0123456789?"), good);
     const Case cases[] = {
-        {"another source", Bps(Text("0123456780"), target, good), "another file"},
-        {"another size", Bps(source, target, {0x8B, 0x8B, 0x80, 0x80 | (10 << 2)}), "bytes"},
+        {"another source", Bps(Text("0123456780"), target, good), "another file", IoKind::kRefused},
+        {"another size", Bps(source, target, {0x8B, 0x8B, 0x80, 0x80 | (10 << 2)}), "bytes",
+         IoKind::kRefused},
         {"a damaged byte", flipped, "damaged"},
         {"a wrong target sum", wrongTarget, "CRC32"},
         {"too short", Bps(source, target, {0x8A, 0x8C, 0x80, 0x80 | (9 << 2), 0x80 | 1, '!'}),
@@ -322,7 +324,8 @@ TEST(BpsApply, RefusesMismatchesAndDamage) {
          Bps(source, target, {0x8A, 0x8B, 0x80, 0x80 | (10 << 2 | 2), 0x80 | 3}), "outside"},
         {"literal past the end", Bps(source, target, {0x8A, 0x8B, 0x80, 0x80 | (10 << 2 | 1)}),
          "outside"},
-        {"huge target", Bps(source, target, {0x8A, 0x7F, 0x7F, 0x7F, 0x7F, 0x80, 0x80}), "more"},
+        {"huge target", Bps(source, target, {0x8A, 0x7F, 0x7F, 0x7F, 0x7F, 0x80, 0x80}), "more",
+         IoKind::kTooLarge},
         {"no header", Text("BPS1"), "short"},
         {"not BPS", Text("PATCHEOF............"), "not a BPS"},
     };
@@ -331,6 +334,7 @@ TEST(BpsApply, RefusesMismatchesAndDamage) {
         IoResult r = ApplyBps(source, c.patch, kept);
         EXPECT_FALSE(r.ok) << c.what;
         EXPECT_NE(r.reason.find(c.says), std::string::npos) << c.what << ": " << r.reason;
+        EXPECT_EQ(r.kind, c.kind) << c.what;
         EXPECT_EQ(kept, Text("untouched")) << c.what;
     }
 }
