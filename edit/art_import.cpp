@@ -102,7 +102,8 @@ void MoveSpans(art& a, int32_t dx, int32_t dy) {
 
 // The picture drawn and captured at 1:1 into a, placed as imp says: an
 // exported picture's top-left pixel at the art pixel it names, any other
-// picture with its opaque extent ending at the frame's right and bottom.
+// picture as the editor places an import, from the corner the canvas shows
+// the frame stored there from.
 IoResult CaptureUnmagnified(const ArtImport& imp, palette& pal, bool takePalette, art& a) {
     const RomPartRef first = imp.entries.front();
     FrameBuffer buf;
@@ -114,25 +115,19 @@ IoResult CaptureUnmagnified(const ArtImport& imp, palette& pal, bool takePalette
     InitArt(a, pointers[first.group].entries[first.entry]);
     int32_t maxX = 0, maxY = 0;
     OpaqueExtent(buf, maxX, maxY);
-    int32_t left = a.right - maxX, top = a.bottom - maxY;
-    int32_t right = a.right, bottom = a.bottom;
-    if (imp.fromExport) {
-        left = imp.left;
-        top = imp.top;
-        right = std::max(imp.left + maxX, imp.right);
-        bottom = std::max(imp.top + maxY, imp.bottom);
-    }
-    // Captured from art pixel (0, 0) at the buffer's corner, then moved.
-    a.left = a.right = a.top = a.bottom = 0;
+    // An exported picture is captured from art pixel (0, 0) at the buffer's
+    // corner and then moved.
+    if (imp.fromExport) a.left = a.right = a.top = a.bottom = 0;
     const bool fits = BufToArt(a, pal, buf, 1);
     buf.Delete();
     if (!fits) return Refuse("the picture has a row of more than 500 pixels or needs 500 spans");
     DropCaptureTail(a);
-    MoveSpans(a, left, top);
-    a.left = static_cast<int16_t>(left);
-    a.top = static_cast<int16_t>(top);
-    a.right = static_cast<int16_t>(right);
-    a.bottom = static_cast<int16_t>(bottom);
+    if (!imp.fromExport) return {};
+    MoveSpans(a, imp.left, imp.top);
+    a.left = static_cast<int16_t>(imp.left);
+    a.top = static_cast<int16_t>(imp.top);
+    a.right = static_cast<int16_t>(std::max(imp.left + maxX, imp.right));
+    a.bottom = static_cast<int16_t>(std::max(imp.top + maxY, imp.bottom));
     return {};
 }
 
