@@ -95,7 +95,8 @@ void MoveSpans(art& a, int32_t dx, int32_t dy) {
 
 // The picture drawn and captured at 1:1 into a, placed as imp says: an
 // exported picture's top-left pixel at the art pixel it names, any other
-// picture with its opaque extent ending at the frame's right and bottom.
+// picture as the editor places an import, from the corner the canvas shows
+// the frame stored there from.
 IoResult CaptureUnmagnified(const ArtImport& imp, palette& pal, bool takePalette, art& a) {
     const RomPartRef first = imp.entries.front();
     FrameBuffer buf;
@@ -107,40 +108,52 @@ IoResult CaptureUnmagnified(const ArtImport& imp, palette& pal, bool takePalette
     InitArt(a, pointers[first.group].entries[first.entry]);
     const OpaqueReach reach = FarthestOpaque(buf, 1);
     const int32_t maxX = static_cast<int32_t>(reach.maxX), maxY = static_cast<int32_t>(reach.maxY);
-    int32_t left = a.right - maxX, top = a.bottom - maxY;
-    int32_t right = a.right, bottom = a.bottom;
-    if (imp.fromExport) {
-        left = imp.left;
-        top = imp.top;
-        right = std::max(imp.left + maxX, imp.right);
-        bottom = std::max(imp.top + maxY, imp.bottom);
-    }
-    // Captured from art pixel (0, 0) at the buffer's corner, then moved.
-    a.left = a.right = a.top = a.bottom = 0;
+    // An exported picture is captured from art pixel (0, 0) at the buffer's
+    // corner and then moved.
+    if (imp.fromExport) a.left = a.right = a.top = a.bottom = 0;
     const bool fits = BufToArt(a, pal, buf, 1);
     buf.Delete();
     if (!fits) return Refuse(kTooManySpans, IoKind::kTooLarge);
     DropCaptureTail(a);
-    MoveSpans(a, left, top);
-    a.left = static_cast<int16_t>(left);
-    a.top = static_cast<int16_t>(top);
-    a.right = static_cast<int16_t>(right);
-    a.bottom = static_cast<int16_t>(bottom);
+    if (!imp.fromExport) return {};
+    MoveSpans(a, imp.left, imp.top);
+    a.left = static_cast<int16_t>(imp.left);
+    a.top = static_cast<int16_t>(imp.top);
+    a.right = static_cast<int16_t>(std::max(imp.left + maxX, imp.right));
+    a.bottom = static_cast<int16_t>(std::max(imp.top + maxY, imp.bottom));
     return {};
 }
 
-// The header's box for a picture whose opaque pixels reach maxX and maxY
-// from its top-left pixel, as the capture of the picture sets it.
-void PlaceBox(const ArtImport& imp, int32_t maxX, int32_t maxY, art& a) {
-    if (!imp.fromExport) {
-        a.left = static_cast<int16_t>(a.right - maxX);
-        a.top = static_cast<int16_t>(a.bottom - maxY);
+// The opaque pixels of a picture: the rows and columns they span, from its
+// top-left pixel.
+struct PictureReach {
+    int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool any = false;
+};
+
+// Where the picture's top-left pixel lies in art coordinates, and the
+// header's box, as the capture of the picture sets them: an exported
+// picture where its manifest says, any other where the canvas shows the
+// frame's corner, the box grown to enclose its pixels.
+void PlacePicture(const ArtImport& imp, const PictureReach& reach, art& a, int32_t& originX,
+                  int32_t& originY) {
+    if (imp.fromExport) {
+        originX = imp.left;
+        originY = imp.top;
+        a.left = static_cast<int16_t>(imp.left);
+        a.top = static_cast<int16_t>(imp.top);
+        a.right = static_cast<int16_t>(std::max<int32_t>(imp.left + reach.maxX, imp.right));
+        a.bottom = static_cast<int16_t>(std::max<int32_t>(imp.top + reach.maxY, imp.bottom));
         return;
     }
-    a.left = static_cast<int16_t>(imp.left);
-    a.top = static_cast<int16_t>(imp.top);
-    a.right = static_cast<int16_t>(std::max<int32_t>(imp.left + maxX, imp.right));
-    a.bottom = static_cast<int16_t>(std::max<int32_t>(imp.top + maxY, imp.bottom));
+    const ArtOrigin origin = RenderOrigin(a);
+    originX = static_cast<int32_t>(-origin.x);
+    originY = static_cast<int32_t>(-origin.y);
+    if (!reach.any) return;
+    a.left = static_cast<int16_t>(std::min<int32_t>(a.left, originX + reach.minX));
+    a.top = static_cast<int16_t>(std::min<int32_t>(a.top, originY + reach.minY));
+    a.right = static_cast<int16_t>(std::max<int32_t>(a.right, originX + reach.maxX));
+    a.bottom = static_cast<int16_t>(std::max<int32_t>(a.bottom, originY + reach.maxY));
 }
 
 // The indices of the area, rows from the top; clear entries are 0.
@@ -164,9 +177,10 @@ IoResult AreaIndices(const PngPicture& pic, const ImportArea& area, std::vector<
 }
 
 // The spans of the indices, one per run of non-zero indices, rows from the
-// top and runs from the left, at the header's left and top.
+// top and runs from the left, the picture's top-left pixel at (originX,
+// originY).
 bool BuildSpans(const std::vector<uint8_t>& indices, int64_t width, int32_t maxX, int32_t maxY,
-                art& a) {
+                int32_t originX, int32_t originY, art& a) {
     std::fill(std::begin(a.spans), std::end(a.spans), span{});
     int32_t n = 0;
     for (int32_t y = 0; y <= maxY; y++) {
@@ -179,9 +193,9 @@ bool BuildSpans(const std::vector<uint8_t>& indices, int64_t width, int32_t maxX
                 continue;
             }
             if (count == 0) continue;
-            a.spans[n].xStart = static_cast<int16_t>(a.left + x - count);
-            a.spans[n].xEnd = static_cast<int16_t>(a.left + x);
-            a.spans[n].y = static_cast<int16_t>(a.top + y);
+            a.spans[n].xStart = static_cast<int16_t>(originX + x - count);
+            a.spans[n].xEnd = static_cast<int16_t>(originX + x);
+            a.spans[n].y = static_cast<int16_t>(originY + y);
             n++;
             count = 0;
         }
@@ -209,18 +223,22 @@ IoResult IndexedArt(const ArtImport& imp, const PngPicture& pic, palette& pal, b
             pal.colors[e] = c256to32(pic.entries[e]);
         }
     }
-    int32_t maxX = 0, maxY = 0;
-    for (int64_t y = 0; y < area.Height(); y++) {
-        for (int64_t x = 0; x < area.Width(); x++) {
+    PictureReach reach;
+    for (int32_t y = 0; y < area.Height(); y++) {
+        for (int32_t x = 0; x < area.Width(); x++) {
             if (indices[static_cast<size_t>(y * area.Width() + x)] == 0) continue;
-            maxX = std::max<int32_t>(maxX, static_cast<int32_t>(x));
-            maxY = std::max<int32_t>(maxY, static_cast<int32_t>(y));
+            reach.minX = reach.any ? std::min(reach.minX, x) : x;
+            reach.minY = reach.any ? std::min(reach.minY, y) : y;
+            reach.maxX = std::max(reach.maxX, x);
+            reach.maxY = std::max(reach.maxY, y);
+            reach.any = true;
         }
     }
     const RomPartRef first = imp.entries.front();
     InitArt(a, pointers[first.group].entries[first.entry]);
-    PlaceBox(imp, maxX, maxY, a);
-    if (!BuildSpans(indices, area.Width(), maxX, maxY, a))
+    int32_t originX = 0, originY = 0;
+    PlacePicture(imp, reach, a, originX, originY);
+    if (!BuildSpans(indices, area.Width(), reach.maxX, reach.maxY, originX, originY, a))
         return Refuse(kTooManySpans, IoKind::kTooLarge);
     return {};
 }

@@ -28,8 +28,8 @@ struct ArtImport {
     std::vector<RomPartRef> entries;
     // A picture written by the export: its top-left pixel is art pixel
     // (left, top), and the header keeps right and bottom where the pixels
-    // allow. Without it the picture is anchored at the frame's right and
-    // bottom, as the editor's capture does.
+    // allow. Without it the picture is placed as the editor places an
+    // import: from where the canvas shows the frame's corner.
     bool fromExport = false;
     int32_t left = 0, top = 0, right = 0, bottom = 0;
     // The frame's offset when it was exported; -1 when unknown.

@@ -2,20 +2,35 @@
 #include "edit/placement.h"
 
 #include "rom/misc_funcs.h"
+#include "rom/quillox_art.h"
+
+namespace {
+
+// The length of the frame `own` lists at offset, as the map measured it;
+// -1 when the map knows no such frame there.
+int64_t OwnStoredLength(const RomMap& map, int64_t offset, RomPartRef own) {
+    for (const RomPart& part : map.parts) {
+        if (part.kind != RomPartKind::Frame || part.start != offset) continue;
+        for (const RomPartRef& ref : part.refs) {
+            if (ref.group == own.group && ref.entry == own.entry) return part.length;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
 
 Placement CheckPlacement(const RomMap& map, int64_t offset, int64_t size, RomPartRef own,
-                         int64_t fileLength) {
+                         int64_t fileLength, int64_t readFrom) {
     Placement p;
     p.hits = PartsHit(map, offset, size, own);
     p.fromLength = fileLength;
     p.toLength = offset + size > fileLength ? offset + size : fileLength;
-    for (const RomPart& part : map.parts) {
-        if (part.kind != RomPartKind::Frame || part.start != offset) continue;
-        for (const RomPartRef& ref : part.refs) {
-            if (ref.group == own.group && ref.entry == own.entry && size > part.length)
-                p.spill = size - part.length;
-        }
+    int64_t stored = OwnStoredLength(map, offset, own);
+    if (stored < 0 && offset == readFrom && offset <= INT32_MAX) {
+        stored = ReadArtLength(static_cast<int32_t>(offset));
     }
+    if (stored >= 0 && size > stored) p.spill = size - stored;
     return p;
 }
 

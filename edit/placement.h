@@ -22,9 +22,12 @@ struct Placement {
 };
 
 // For size bytes written at offset into a file of fileLength bytes by the
-// frame that `own` lists (its own bytes are no hit).
+// frame that `own` lists (its own bytes are no hit). readFrom is where that
+// frame was read from (-1: not known): written back there it spills past
+// the frame stored there even when its entry has since been pointed
+// elsewhere.
 Placement CheckPlacement(const RomMap& map, int64_t offset, int64_t size, RomPartRef own,
-                         int64_t fileLength);
+                         int64_t fileLength, int64_t readFrom = -1);
 // Whether the write grows the file by more than kQuietGrowth.
 bool GrowsTooMuch(const Placement& placement);
 

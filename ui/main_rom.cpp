@@ -71,8 +71,9 @@ bool MayLoseHighSlots(HWND hDlg, int32_t pixels) {
 // known: a file that has since changed is refused before anything is
 // written.
 bool MaySaveAt(HWND hDlg, const art& frame, int32_t target) {
-    const Placement placement = CheckPlacement(OpenRomMap(), target, StoredArtSize(frame),
-                                               {pl1Sel, pl2Sel}, OpenRomFile().length);
+    const Placement placement =
+        CheckPlacement(OpenRomMap(), target, StoredArtSize(frame), {pl1Sel, pl2Sel},
+                       OpenRomFile().length, frame.offset);
     if (!placement.hits.empty()) {
         if (!Ask(hDlg, OverwriteQuestion(target, placement.hits))) return false;
     } else if (placement.spill > 0 &&

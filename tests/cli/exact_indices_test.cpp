@@ -128,12 +128,13 @@ TEST_F(ExactIndices, ImportKeepsEveryIndexOfAnIndexedPicture) {
     WriteBytes(file, EightBitPng(4, 2, entries, {2, 11, 40, 1, 0, 0, 11, 2}));
     CliRun r = RunCli({"import", path, file, "--group", "5", "--frame", "1"});
     ASSERT_EQ(r.code, 0) << r.err;
-    // Anchored at right 3 and bottom 0: left 0, top -1; the right edge is
-    // made even.
+    // Its top-left pixel where the canvas shows the frame's corner, art pixel
+    // (-2, -1), as the window's import places it; the box keeps its edges,
+    // the right one made even.
     Bytes after = ReadBytes(path);
-    EXPECT_EQ(Slice(after, kCliRomSize, 24), (Bytes{0x00, 0x00, 0x00, 0x04, 0xFF, 0,  0x00, 0,  //
-                                                    0x00, 0x04, 0xFF, 0,    2,    11, 40,   1,  //
-                                                    0x02, 0x04, 0x00, 0,    11,   2,            //
+    EXPECT_EQ(Slice(after, kCliRomSize, 24), (Bytes{0xFF, 0xFE, 0x00, 0x04, 0xFF, 0,  0x00, 0,  //
+                                                    0xFE, 0x02, 0xFF, 0,    2,    11, 40,   1,  //
+                                                    0x00, 0x02, 0x00, 0,    11,   2,            //
                                                     0x00, 0x00}));
 }
 

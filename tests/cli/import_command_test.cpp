@@ -130,9 +130,10 @@ TEST_F(ImportCommand, ASharedFrameIsRepointedForEachOfItsEntries) {
 }
 
 TEST_F(ImportCommand, OnePictureWithGroupFrameAndOffset) {
-    // A picture no manifest lists is anchored at the frame's right and
-    // bottom (2, 0): its pixels land on (2, -1) and (1, 0) and stay there,
-    // the odd left edge widened to 0 and the spans padded with index 0.
+    // A picture no manifest lists is placed as the editor places an import:
+    // from where the canvas shows the corner of the frame stored there (box
+    // -2, -1 to 2, 0), so its pixels land on (-1, -1) and (-2, 0); the spans
+    // are padded with index 0 to even edges.
     WriteBytes(dir / "p.png", IndexedPng(2, 2, {0, 8, 8, 0}));
     for (const char* at : {"0x23F000", "2355200"}) {
         WriteBytes(path, rom.image.bytes);
@@ -141,9 +142,9 @@ TEST_F(ImportCommand, OnePictureWithGroupFrameAndOffset) {
         ASSERT_EQ(r.code, 0) << at << ": " << r.err;
         Bytes after = ReadBytes(path);
         EXPECT_EQ(Entry(after, kGroup5Table, 1), 0x23F000u) << at;
-        EXPECT_EQ(Slice(after, 0x23F000, 22), (Bytes{0x00, 0x00, 0x00, 0x02, 0xFF, 0, 0x00, 0,  //
-                                                     0x02, 0x04, 0xFF, 0,    8,    0,           //
-                                                     0x00, 0x02, 0x00, 0,    0,    8,           //
+        EXPECT_EQ(Slice(after, 0x23F000, 22), (Bytes{0xFF, 0xFE, 0x00, 0x02, 0xFF, 0, 0x00, 0,  //
+                                                     0xFE, 0x00, 0xFF, 0,    0,    8,           //
+                                                     0xFE, 0x00, 0x00, 0,    8,    0,           //
                                                      0x00, 0x00}))
             << at;
     }

@@ -27,7 +27,8 @@ constexpr uint32_t kTable5 = 0x0D0270;  // one entry and an end word
 constexpr uint32_t kTable7 = 0x0DFD24;
 constexpr uint32_t kCutFrame = kRomSize - 6;  // its header runs off the end
 constexpr uint32_t kFree = 0x0A0000;
-constexpr int64_t kFrameBytes = 18;  // 8 header + 4 + 4 pixels + 2 end mark
+constexpr uint32_t kOldCopy = kFree + 0x100;  // a frame no entry names
+constexpr int64_t kFrameBytes = 18;           // 8 header + 4 + 4 pixels + 2 end mark
 
 constexpr RomPartRef kNobody = {-1, -1};
 
@@ -50,6 +51,7 @@ RomImage MapRom() {
     SetBE32(rom, kTable5 + 4, 0xFF000000);
     SetBE32(rom, kTable7, kBase + kCutFrame);
     SetBytes(rom, kCutFrame, {0, 0, 0, 3, 0, 0});
+    PutFrame(rom, kOldCopy, 4);
     return rom;
 }
 
@@ -143,6 +145,15 @@ TEST_F(RomMapTest, ALargerFrameOverItsOwnPlaceSpillsBehindIt) {
     EXPECT_EQ(other.spill, 0);
     EXPECT_FALSE(other.hits.empty());
     EXPECT_EQ(CheckPlacement(map, kFree, kFrameBytes + 4, {5, 0}, kRomSize).spill, 0);
+}
+
+// A frame written back where it was read from, after its entry was pointed
+// elsewhere: the frame stored there is measured from the file.
+TEST_F(RomMapTest, AFrameSavedBackWhereItWasReadSpillsThoughNoEntryNamesThePlace) {
+    EXPECT_EQ(CheckPlacement(map, kOldCopy, kFrameBytes + 4, {5, 0}, kRomSize, kOldCopy).spill, 4);
+    EXPECT_EQ(CheckPlacement(map, kOldCopy, kFrameBytes, {5, 0}, kRomSize, kOldCopy).spill, 0);
+    EXPECT_EQ(CheckPlacement(map, kOldCopy, kFrameBytes + 4, {5, 0}, kRomSize).spill, 0)
+        << "read from elsewhere: a place like any other";
 }
 
 // What a save changes is in the map once it is rebuilt: the frame is known

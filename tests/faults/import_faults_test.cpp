@@ -24,12 +24,12 @@ namespace {
 constexpr int32_t kGroup5Table = 0x0D0270;
 constexpr uint32_t kStoredWord = 0x02000000u + kCliRomSize;
 
-// The picture below as stored for frame 1 of group 5, anchored at its right
-// and bottom (0, 0): left -3 widened to the even -4, the spans padded with
-// index 0 to even edges, no pixel moved.
-const Bytes kStored = {0xFF, 0xFC, 0x00, 0x00, 0xFF, 0, 0x00, 0,        //
-                       0xFC, 0x02, 0xFF, 0,    0,    1, 2,    2, 1, 0,  //
-                       0xFE, 0x00, 0x00, 0,    1,    1,                 //
+// The picture below as stored for frame 1 of group 5, whose box (0, 0) to
+// (3, 1) it is placed in from the corner: row 1's span padded with index 0
+// to even edges, right 3 widened to 4, no pixel moved.
+const Bytes kStored = {0x00, 0x00, 0x00, 0x04, 0x00, 0, 0x01, 0,  //
+                       0x00, 0x04, 0x00, 0,    1,    2, 2,    1,  //
+                       0x00, 0x04, 0x01, 0,    0,    1, 1,    0,  //
                        0x00, 0x00};
 
 Bytes Picture() {

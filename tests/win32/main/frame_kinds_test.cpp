@@ -10,6 +10,7 @@
 
 #include "app/main.h"
 #include "res/resource.h"
+#include "support/bmp_builder.h"
 #include "ui/dlg_main.h"
 #include "ui/main_state.h"
 #include "ui/main_status.h"
@@ -104,6 +105,22 @@ protected:
     RomImage image;
 };
 
+// A picture put on the clipboard as a packed DIB.
+bool PutOnClipboard(const std::vector<std::vector<uint32_t>>& rows) {
+    BmpPicture bmp;
+    bmp.rows = rows;
+    const Bytes file = BuildBmp(bmp);
+    const Bytes dib(file.begin() + 14, file.end());
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, dib.size());
+    memcpy(GlobalLock(memory), dib.data(), dib.size());
+    GlobalUnlock(memory);
+    if (!OpenClipboard(nullptr)) return false;
+    EmptyClipboard();
+    const bool put = SetClipboardData(CF_DIB, memory) != nullptr;
+    CloseClipboard();
+    return put;
+}
+
 const ModalStep kAtEnd = {"Question", PressButton(IDYES)};
 const ModalStep kInPlace[] = {{"Question", PressButton(IDNO)},
                               {"Quillox Art Editor", PressButton(IDCANCEL)}};
@@ -194,6 +211,30 @@ TEST_F(FrameKinds, AColourChangeIsUndoneAfterAZoomThatMovesThePicture) {
     EXPECT_EQ(Block(12, 7), Screen(Group0Color(2)));
     Command(IDM_UNDO);
     ExpectMovedFrameAt(5, 3, "colour and stroke undone");
+}
+
+// A paste draws from the canvas's corner, at x = -6 and -5 of row -4; a
+// shift right takes them to -5 and -4, and the zoom's capture grows the
+// box's left to -5, moving the picture a column left in the buffer. Both
+// steps are undone and redone there.
+TEST_F(FrameKinds, APasteIsUndoneAfterAZoomThatMovesThePicture) {
+    OpenWithFrame(kFrameAt, kMovedFrame);
+    ASSERT_TRUE(PutOnClipboard({{Screen(Group0Color(9)), Screen(Group0Color(10))}}));
+    Command(IDM_PASTE);
+    EXPECT_EQ(Block(1, 0), Screen(Group0Color(10)));
+    Command(IDM_SHIFT_RIGHT);
+    Command(IDC_ZOOM_IN, 1);
+    EXPECT_EQ(Block(0, 0), Screen(Group0Color(9))) << "x = -5 from art-column 5";
+    Command(IDM_UNDO);
+    Command(IDM_UNDO);
+    ExpectMovedFrameAt(5, 4, "paste and shift undone at 4");
+    Command(IDC_ZOOM_OUT, 1);
+    Command(IDC_ZOOM_OUT, 1);
+    Command(IDM_REDO);
+    Command(IDM_REDO);
+    EXPECT_EQ(Block(0, 0), Screen(Group0Color(9)));
+    EXPECT_EQ(Block(1, 0), Screen(Group0Color(10)));
+    EXPECT_EQ(Block(5 + 7, 4 + 4), Screen(Group0Color(1))) << "slot 1 shifted to x = 7";
 }
 
 // The stored frame takes 60 bytes; written back it takes 6 per remaining
