@@ -112,10 +112,15 @@ void DropRedo(History& h) {
 
 void Keep(History& h, HistoryStep&& step) {
     DropRedo(h);
+    step.serial = h.nextSerial++;
     h.bytes += StepBytes(step);
     h.undo.push_back(std::move(step));
     size_t drop = 0;
-    while (h.bytes > h.budget && drop < h.undo.size()) h.bytes -= StepBytes(h.undo[drop++]);
+    while (h.bytes > h.budget && drop < h.undo.size()) {
+        const HistoryStep& oldest = h.undo[drop++];
+        h.bytes -= StepBytes(oldest);
+        if (oldest.picture) h.dropped = oldest.serial;
+    }
     h.undo.erase(h.undo.begin(), h.undo.begin() + static_cast<std::ptrdiff_t>(drop));
 }
 
@@ -135,6 +140,14 @@ HistoryChange Take(std::vector<HistoryStep>& from, std::vector<HistoryStep>& to,
     return change;
 }
 
+// The name of the picture as the undo list leaves it.
+uint64_t PictureNow(const History& h) {
+    for (auto step = h.undo.rbegin(); step != h.undo.rend(); ++step) {
+        if (step->picture) return step->serial;
+    }
+    return h.dropped;
+}
+
 }  // namespace
 
 void BeginStep(History& h, const FrameBuffer& buf, int mag, const palette& pal) {
@@ -147,7 +160,8 @@ void BeginStep(History& h, const FrameBuffer& buf, int mag, const palette& pal) 
     std::copy(pal.colors, pal.colors + 16, h.openColors);
 }
 
-bool EndStep(History& h, const FrameBuffer& buf, int mag, const palette& pal, bool paletteInRom) {
+bool EndStep(History& h, const FrameBuffer& buf, int mag, const palette& pal, bool paletteInRom,
+             bool picture) {
     if (!h.open) return false;
     h.open = false;
     // The picture cannot be compared art pixel by art pixel across a zoom.
@@ -161,6 +175,7 @@ bool EndStep(History& h, const FrameBuffer& buf, int mag, const palette& pal, bo
     }
     if (!pixels && step.slots == 0) return false;
     step.paletteInRom = paletteInRom && step.slots != 0;
+    step.picture = picture;
     Keep(h, std::move(step));
     return true;
 }
@@ -192,4 +207,14 @@ void ClearHistory(History& h) {
     h.redo.clear();
     h.bytes = 0;
     h.open = false;
+    h.savedAs = 0;
+    h.dropped = 0;
+}
+
+bool HasUnsavedChanges(const History& h) {
+    return PictureNow(h) != h.savedAs;
+}
+
+void MarkSaved(History& h) {
+    h.savedAs = PictureNow(h);
 }

@@ -98,7 +98,7 @@ void ImportPaletteCmd(HWND hDlg) {
     const bool toRom = MessageBoxA(hDlg, "Write palette to actual ROM?", "Question",
                                    MB_YESNO | MB_ICONQUESTION) == IDYES;
     if (toRom) SavePalette(hDlg, palettes[pl1Sel]);
-    EndEdit(hDlg, toRom);
+    EndColorEdit(hDlg, toRom);
 }
 
 // A file shorter than the tiles asked for is refused as a whole: the tiles

@@ -15,13 +15,20 @@
 #include "rom/quillox_palette.h"
 #include "rom/quillox_pointer.h"
 #include "rom/rom_file.h"
+#include "ui/canvas_state.h"
 #include "ui/dlg_files.h"
 #include "ui/dlg_input.h"
 #include "ui/dlg_main.h"
 #include "ui/main_canvas.h"
+#include "ui/main_edit.h"
+#include "ui/main_unsaved.h"
 #include "ui/rom_writes.h"
 
 namespace {
+
+// Whether the last frame row clicked was turned down at the question about
+// unsaved changes, so the double click it began repoints nothing.
+bool frameChangeDeclined = false;
 
 void AddRow(HWND hDlg, int list, int32_t value) {
     char row[16];
@@ -147,6 +154,7 @@ void UpdatePointers(pointer (&tables)[80], HWND hDlg) {
 // so what is drawn, listed and saved agree. A group row selected before
 // moves to row 0 with it; after the first Open no row is selected.
 void OpenRomCmd(HWND hDlg) {
+    if (!MayDropChanges(hDlg)) return;
     const std::string path = OpenFileBox(hDlg, "Load a Quillox Rom", kOpenRomFilter);
     if (path.empty() || !LooksOpenable(hDlg, path)) return;
     const IoResult opened = OpenRom(path.c_str());
@@ -167,8 +175,15 @@ void OpenRomCmd(HWND hDlg) {
     InvalidateColorBoxes(hDlg);
 }
 
+// A change of group or frame that the user turns down leaves the list on
+// the row being edited.
 void SelectGroupCmd(HWND hDlg) {
     const int row = SelectedRow(hDlg, IDC_GROUP_LIST);
+    if (!MayDropChanges(hDlg)) {
+        if (IsWindow(hDlg)) SendDlgItemMessageA(hDlg, IDC_GROUP_LIST, LB_SETCURSEL, pl1Sel, 0);
+        return;
+    }
+    SendDlgItemMessageA(hDlg, IDC_GROUP_LIST, LB_SETCURSEL, row, 0);
     pl1Sel = (row < 0 || row >= 80) ? 0 : row;
     pl2Sel = 0;
     UpdatePointers(pointers, hDlg);
@@ -181,6 +196,13 @@ void SelectGroupCmd(HWND hDlg) {
 
 void SelectFrameCmd(HWND hDlg) {
     const int row = SelectedRow(hDlg, IDC_FRAME_LIST);
+    frameChangeDeclined = !MayDropChanges(hDlg);
+    if (frameChangeDeclined) {
+        if (IsWindow(hDlg)) SendDlgItemMessageA(hDlg, IDC_FRAME_LIST, LB_SETCURSEL, pl2Sel, 0);
+        return;
+    }
+    // A save on the way refilled the list.
+    SendDlgItemMessageA(hDlg, IDC_FRAME_LIST, LB_SETCURSEL, row, 0);
     pl2Sel = row < 0 ? 0 : row;
     InitArt(curArt, pointers[pl1Sel].entries[pl2Sel]);
     ShowNewFrame(hDlg);
@@ -188,6 +210,10 @@ void SelectFrameCmd(HWND hDlg) {
 }
 
 void RepointFrameCmd(HWND hDlg) {
+    if (frameChangeDeclined) {
+        frameChangeDeclined = false;
+        return;
+    }
     const int32_t address = InputBox(hDlg, "Enter a new address: ");
     if (!IsWindow(hDlg)) return;
     if (address == -1) {
@@ -217,37 +243,46 @@ void FrameHelpCmd(HWND hDlg) {
 
 // Nothing reaches the ROM unless the whole frame can be stored faithfully,
 // and the pointer table changes only after the frame is on disk.
-void SaveArtCmd(HWND hDlg) {
+bool SaveArt(HWND hDlg) {
+    // A stroke held through Alt+S ends first, so what is saved is one step.
+    if (mousedown) MouseUp(hDlg);
     if (!BufToArt(curArt, palettes[pl1Sel], fbuf)) {
         ShowFileError(hDlg, "The art was not saved.", RomPath(), kTooLarge);
-        return;
+        return false;
     }
     if (const char* why = CheckArtStorable(curArt)) {
         ShowFileError(hDlg, "The art was not saved.", RomPath(), why);
-        return;
+        return false;
     }
     int32_t position;
-    if (!AskSavePosition(hDlg, &position)) return;
+    if (!AskSavePosition(hDlg, &position)) return false;
     const int32_t target = position == -1 ? curArt.offset : position;
     if (target > INT32_MAX - StoredArtSize(curArt)) {
         ShowFileError(hDlg, "The art was not saved.", RomPath(),
                       "At that position the frame would end beyond offset 7FFFFFFF.");
-        return;
+        return false;
     }
-    if (!MaySaveAt(hDlg, target)) return;
+    if (!MaySaveAt(hDlg, target)) return false;
     const RomWrite written = WriteToRom(hDlg, [&] { return WriteArt(curArt, position); });
-    if (written.outcome == RomWriteOutcome::Refused) return;
+    if (written.outcome == RomWriteOutcome::Refused) return false;
     if (written.outcome == RomWriteOutcome::Failed) {
         ShowFileError(hDlg, "The art could not be written; the pointer table is unchanged.",
                       RomPath(), written.result.reason.c_str());
-        return;
+        return false;
     }
-    SetEntry(hDlg, target);
+    const bool saved = SetEntry(hDlg, target);
+    if (saved) MarkArtSaved(hDlg);
     UpdatePointers(pointers, hDlg);
+    return saved;
 }
 
+void SaveArtCmd(HWND hDlg) {
+    SaveArt(hDlg);
+}
+
+// Unsaved changes are asked about before the exit check.
 void ExitCmd(HWND hDlg) {
-    DestroyWindow(hDlg);
+    if (MayDropChanges(hDlg) && IsWindow(hDlg)) DestroyWindow(hDlg);
 }
 
 // The exit check is the last thing that touches the ROM: a command still

@@ -4,13 +4,16 @@
 #include <cstring>
 
 #include "res/resource.h"
+#include "rom/rom_file.h"
 #include "ui/dlg_main.h"
+#include "ui/main_edit.h"
 
 namespace {
 
 constexpr int kBarHeight = 21;
 // From the right edge to just right of the separator.
 constexpr int kCoordinatesWidth = 105;
+constexpr char kUnsavedMark[] = "Unsaved changes";
 
 struct MenuHint {
     int id;
@@ -101,7 +104,23 @@ void DrawMainStatusBar(HWND hDlg, HDC hdc) {
 
     HGDIOBJ oldFont = SelectObject(hdc, font);
     SetBkMode(hdc, TRANSPARENT);
+    // A field of its own left of the coordinates, only while there is
+    // something to lose, so the bar is otherwise as ever; the status text
+    // stops short of it.
+    const bool unsaved = rom_open && HasUnsavedArt();
+    const int markLength = static_cast<int>(strlen(kUnsavedMark));
+    SIZE markSize = {};
+    GetTextExtentPoint32A(hdc, kUnsavedMark, markLength, &markSize);
+    const int markLeft = client.right - 106 - markSize.cx - 12;
+    if (unsaved) {
+        MoveToEx(hdc, markLeft, bar + 2, nullptr);
+        LineTo(hdc, markLeft, client.bottom - 2);
+        TextOutA(hdc, markLeft + 6, bar + 6, kUnsavedMark, markLength);
+    }
+    const int saved = SaveDC(hdc);
+    if (unsaved) IntersectClipRect(hdc, client.left, bar, markLeft, client.bottom);
     TextOutA(hdc, client.left + 4, bar + 4, status, static_cast<int>(strlen(status)));
+    RestoreDC(hdc, saved);
     TextOutA(hdc, client.right - 100, bar + 6, status2, static_cast<int>(strlen(status2)));
 
     SelectObject(hdc, oldPen);
