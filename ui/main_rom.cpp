@@ -26,9 +26,17 @@
 
 namespace {
 
-// Whether the last frame row clicked was turned down at the question about
-// unsaved changes, so the double click it began repoints nothing.
+// When a frame row clicked was last turned down at the question about
+// unsaved changes, so the double click it began repoints nothing; a double
+// click later than that is a new one.
 bool frameChangeDeclined = false;
+DWORD frameDeclinedAt = 0;
+
+bool DoubleClickDeclined() {
+    if (!frameChangeDeclined) return false;
+    frameChangeDeclined = false;
+    return GetTickCount() - frameDeclinedAt <= GetDoubleClickTime();
+}
 
 void AddRow(HWND hDlg, int list, int32_t value) {
     char row[16];
@@ -198,6 +206,7 @@ void SelectFrameCmd(HWND hDlg) {
     const int row = SelectedRow(hDlg, IDC_FRAME_LIST);
     frameChangeDeclined = !MayDropChanges(hDlg);
     if (frameChangeDeclined) {
+        frameDeclinedAt = GetTickCount();
         if (IsWindow(hDlg)) SendDlgItemMessageA(hDlg, IDC_FRAME_LIST, LB_SETCURSEL, pl2Sel, 0);
         return;
     }
@@ -210,10 +219,7 @@ void SelectFrameCmd(HWND hDlg) {
 }
 
 void RepointFrameCmd(HWND hDlg) {
-    if (frameChangeDeclined) {
-        frameChangeDeclined = false;
-        return;
-    }
+    if (DoubleClickDeclined()) return;
     const int32_t address = InputBox(hDlg, "Enter a new address: ");
     if (!IsWindow(hDlg)) return;
     if (address == -1) {

@@ -52,6 +52,19 @@ void HorizontalLine(HDC hdc, int left, int right, int y) {
     LineTo(hdc, right, y);
 }
 
+// A field of its own left of the coordinates, with the font and pen 3
+// selected; answers its left edge, where its separator stands.
+int DrawUnsavedMark(HDC hdc, const RECT& client, int bar) {
+    const int length = static_cast<int>(strlen(kUnsavedMark));
+    SIZE size = {};
+    GetTextExtentPoint32A(hdc, kUnsavedMark, length, &size);
+    const int left = client.right - 106 - size.cx - 12;
+    MoveToEx(hdc, left, bar + 2, nullptr);
+    LineTo(hdc, left, client.bottom - 2);
+    TextOutA(hdc, left + 6, bar + 6, kUnsavedMark, length);
+    return left;
+}
+
 }  // namespace
 
 void SetStatusText(HWND hDlg, const char* text) {
@@ -104,23 +117,16 @@ void DrawMainStatusBar(HWND hDlg, HDC hdc) {
 
     HGDIOBJ oldFont = SelectObject(hdc, font);
     SetBkMode(hdc, TRANSPARENT);
-    // A field of its own left of the coordinates, only while there is
-    // something to lose, so the bar is otherwise as ever; the status text
-    // stops short of it.
-    const bool unsaved = rom_open && HasUnsavedArt();
-    const int markLength = static_cast<int>(strlen(kUnsavedMark));
-    SIZE markSize = {};
-    GetTextExtentPoint32A(hdc, kUnsavedMark, markLength, &markSize);
-    const int markLeft = client.right - 106 - markSize.cx - 12;
-    if (unsaved) {
-        MoveToEx(hdc, markLeft, bar + 2, nullptr);
-        LineTo(hdc, markLeft, client.bottom - 2);
-        TextOutA(hdc, markLeft + 6, bar + 6, kUnsavedMark, markLength);
+    // Only while there is something to lose, so the bar is otherwise as ever;
+    // the status text then stops short of the mark.
+    if (rom_open && HasUnsavedArt()) {
+        const int saved = SaveDC(hdc);
+        IntersectClipRect(hdc, client.left, bar, DrawUnsavedMark(hdc, client, bar), client.bottom);
+        TextOutA(hdc, client.left + 4, bar + 4, status, static_cast<int>(strlen(status)));
+        RestoreDC(hdc, saved);
+    } else {
+        TextOutA(hdc, client.left + 4, bar + 4, status, static_cast<int>(strlen(status)));
     }
-    const int saved = SaveDC(hdc);
-    if (unsaved) IntersectClipRect(hdc, client.left, bar, markLeft, client.bottom);
-    TextOutA(hdc, client.left + 4, bar + 4, status, static_cast<int>(strlen(status)));
-    RestoreDC(hdc, saved);
     TextOutA(hdc, client.right - 100, bar + 6, status2, static_cast<int>(strlen(status2)));
 
     SelectObject(hdc, oldPen);

@@ -381,8 +381,8 @@ TEST_F(Unsaved, OnExitTheQuestionComesBeforeTheExitCheck) {
 }
 
 // The first click of a double click on another row asks; turned down, the
-// double click repoints nothing. Answered No, it goes on to the prompt for
-// the row clicked.
+// double click repoints nothing, while a later one does. Answered No, it
+// goes on to the prompt for the row clicked.
 TEST_F(Unsaved, ADoubleClickOnAnotherRowAsksAtItsFirstClick) {
     Fresh();
     Paint();
@@ -401,6 +401,14 @@ TEST_F(Unsaved, ADoubleClickOnAnotherRowAsksAtItsFirstClick) {
     EXPECT_EQ(met.size(), 1u) << "a prompt for the frame being edited";
     EXPECT_EQ(pl2Sel, 0);
     EXPECT_EQ(RomBytes(), before);
+
+    // A double click on the row being edited once that one is over asks
+    // for its address as ever.
+    Sleep(GetDoubleClickTime() + 100);
+    met = WatchWhile(hMain, WM_COMMAND, MAKEWPARAM(IDC_FRAME_LIST, LBN_DBLCLK), list,
+                     {{kEditor, PressButton(IDCANCEL), IsInputBox},
+                      {"Error", PressButton(IDOK), TextHas("Invalid Address")}});
+    EXPECT_TRUE(AllAnswered(met)) << Describe(met);
 
     met = doubleClick({{kEditor, PressButton(IDNO), TextHas("changes that are not saved")},
                        {kEditor, AnswerInput("A0000"), IsInputBox}});

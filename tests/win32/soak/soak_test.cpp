@@ -319,6 +319,13 @@ const char* AnswerName(Answer a) {
     return names[int(a)];
 }
 
+// A box of the editor's own that only tells something: neither the input
+// box (the same caption) nor the question about unsaved changes.
+bool IsNotice(HWND box) {
+    return !IsInputBox(box) &&
+           MessageBoxText(box).find("changes that are not saved") == std::string::npos;
+}
+
 ModalStep UnsavedQuestion(ModalAction answer) {
     return {{{kEditor, std::move(answer), TextHas("changes that are not saved")}}, true};
 }
@@ -699,7 +706,7 @@ void Exit(SoakRun& r) {
     const int check = int(steps.size());
     steps.push_back(Optional(
         {{kRomSumCaption, PressButton(repair ? IDYES : IDNO), TextHas("Would you like")}})[0]);
-    steps.push_back(Optional({{kEditor, PressButton(IDOK)}})[0]);
+    steps.push_back(Optional({{kEditor, PressButton(IDOK), IsNotice}})[0]);
     UINT msg = WM_COMMAND;
     WPARAM wParam = how == 1 ? MAKEWPARAM(IDM_EXIT, 1) : IDM_EXIT;
     if (how == 2) msg = WM_CLOSE, wParam = 0;
@@ -800,10 +807,10 @@ void CloseUnderABox(SoakRun& r) {
     steps.push_back(UnsavedQuestion(PressButton(IDNO)));
     steps.push_back(
         {kRomSumCaption, PressButton(repair ? IDYES : IDNO), TextHas("Would you like")});
-    steps.push_back({kEditor, PressButton(IDOK)});
-    Command(r, id, code, steps);
+    steps.push_back({kEditor, PressButton(IDOK), IsNotice});
+    const std::vector<ModalSeen> met = Command(r, id, code, steps);
     PumpMessages();
-    EXPECT_FALSE(IsWindow(main));
+    EXPECT_FALSE(IsWindow(main)) << Describe(met);
     RomBytes now = ReadBytes(r.rom);
     ExpectOnlyChanged(r.bytes, now, kRomSumOffset, 2, kRomEndOffset, 4);
     if (now != r.bytes) {
