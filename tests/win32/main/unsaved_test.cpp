@@ -46,7 +46,7 @@ std::vector<unsigned char> Picture() {
     return std::vector<unsigned char>(fbuf.data, fbuf.data + fbuf.width * fbuf.height * 4);
 }
 
-// The message box's text and whether it offers Yes, No and Cancel.
+// Whether the message box offers Yes, No and Cancel.
 ModalAction ExpectYesNoCancel(std::vector<std::string>* wrong) {
     return [wrong](HWND box) {
         for (int id : {IDYES, IDNO, IDCANCEL}) {

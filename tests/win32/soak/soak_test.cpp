@@ -792,12 +792,15 @@ void CloseUnderABox(SoakRun& r) {
     int id = IDC_SAVE_ART, code = BN_CLICKED;
     std::string name;
     std::vector<ModalStep> steps;
+    // A save refused before its first question has no box to close under.
+    const ModalStep refused = {kEditor, PressButton(IDOK), TextHas("The art was not saved")};
     if (kind == 4) {
         name = "the save's end-of-file question";
-        steps = {{"Question", close, TextHas("end of the file"), true}};
+        steps = {refused, {"Question", close, TextHas("end of the file"), true}};
     } else if (kind == 5) {
         name = "the save's position prompt";
-        steps = {{"Question", PressButton(IDNO), TextHas("end of the file")},
+        steps = {refused,
+                 {"Question", PressButton(IDNO), TextHas("end of the file")},
                  {kEditor, close, IsInputBox, true}};
     } else {
         steps = BoxOfACommand(r, kind, close, false, true, &id, &code, &name);
@@ -810,6 +813,11 @@ void CloseUnderABox(SoakRun& r) {
     steps.push_back({kEditor, PressButton(IDOK), IsNotice});
     const std::vector<ModalSeen> met = Command(r, id, code, steps);
     PumpMessages();
+    if (kind >= 4 && Took(met, 0)) {
+        ++r.fig.refused;
+        ExpectUnchanged(r);
+        return;
+    }
     EXPECT_FALSE(IsWindow(main)) << Describe(met);
     RomBytes now = ReadBytes(r.rom);
     ExpectOnlyChanged(r.bytes, now, kRomSumOffset, 2, kRomEndOffset, 4);
