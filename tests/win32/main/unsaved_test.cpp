@@ -361,6 +361,23 @@ TEST_F(Unsaved, EveryChangeOfThePictureCounts) {
     EXPECT_TRUE(Picture() == pristine) << "the held stroke is one step";
 }
 
+// A zoom with the button still held ends the stroke with the step it made,
+// so moves after it paint nothing that no step would hold.
+TEST_F(Unsaved, AStrokeHeldThroughAZoomEndsWithIt) {
+    Fresh();
+    Paint(false);
+    Command(IDC_ZOOM_IN, 1);  // Alt+M
+    EXPECT_EQ(mousedown, 0);
+    EXPECT_TRUE(HasUnsavedArt());
+    const std::vector<unsigned char> zoomed = Picture();
+    CursorOnCanvas(40, 40);
+    SendMessageA(hMain, WM_MOUSEMOVE, MK_LBUTTON, 0);
+    EXPECT_TRUE(Picture() == zoomed) << "painted after the zoom";
+    Command(IDM_UNDO);
+    EXPECT_FALSE(HasUnsavedArt());
+    Command(IDC_ZOOM_OUT);
+}
+
 // On Exit the question comes first, then the exit check on the stale
 // header; No to both leaves the ROM as it was.
 TEST_F(Unsaved, OnExitTheQuestionComesBeforeTheExitCheck) {
