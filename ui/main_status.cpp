@@ -52,13 +52,21 @@ void HorizontalLine(HDC hdc, int left, int right, int y) {
     LineTo(hdc, right, y);
 }
 
-// A field of its own left of the coordinates, with the font and pen 3
-// selected; answers its left edge, where its separator stands.
+// A field of its own left of the coordinates, drawn with the font and pen
+// 3 selected as far as the paint reaches it; answers its left edge, where
+// its separator stands. The bar's font never changes, so the text is
+// measured once.
 int DrawUnsavedMark(HDC hdc, const RECT& client, int bar) {
+    static int width = -1;
     const int length = static_cast<int>(strlen(kUnsavedMark));
-    SIZE size = {};
-    GetTextExtentPoint32A(hdc, kUnsavedMark, length, &size);
-    const int left = client.right - 106 - size.cx - 12;
+    if (width < 0) {
+        SIZE size = {};
+        GetTextExtentPoint32A(hdc, kUnsavedMark, length, &size);
+        width = size.cx;
+    }
+    const int left = client.right - 106 - width - 12;
+    const RECT field = {left, bar, client.right - 106, client.bottom};
+    if (!RectVisible(hdc, &field)) return left;
     MoveToEx(hdc, left, bar + 2, nullptr);
     LineTo(hdc, left, client.bottom - 2);
     TextOutA(hdc, left + 6, bar + 6, kUnsavedMark, length);
@@ -119,13 +127,12 @@ void DrawMainStatusBar(HWND hDlg, HDC hdc) {
     SetBkMode(hdc, TRANSPARENT);
     // Only while there is something to lose, so the bar is otherwise as ever;
     // the status text then stops short of the mark.
+    const int length = static_cast<int>(strlen(status));
     if (rom_open && HasUnsavedArt()) {
-        const int saved = SaveDC(hdc);
-        IntersectClipRect(hdc, client.left, bar, DrawUnsavedMark(hdc, client, bar), client.bottom);
-        TextOutA(hdc, client.left + 4, bar + 4, status, static_cast<int>(strlen(status)));
-        RestoreDC(hdc, saved);
+        const RECT left = {client.left, bar, DrawUnsavedMark(hdc, client, bar), client.bottom};
+        ExtTextOutA(hdc, client.left + 4, bar + 4, ETO_CLIPPED, &left, status, length, nullptr);
     } else {
-        TextOutA(hdc, client.left + 4, bar + 4, status, static_cast<int>(strlen(status)));
+        TextOutA(hdc, client.left + 4, bar + 4, status, length);
     }
     TextOutA(hdc, client.right - 100, bar + 6, status2, static_cast<int>(strlen(status2)));
 
