@@ -78,6 +78,11 @@ if(TARGET test_win32_faults)
   set_tests_properties(test_win32_faults PROPERTIES TIMEOUT 900)
 endif()
 
+# The main window's tests read saved frames with the soak's own reader.
+if(TARGET test_win32_main)
+  target_sources(test_win32_main PRIVATE tests/win32/soak/frame_reader.cpp)
+endif()
+
 # The safety tests drive the fault tests' window over its fixture ROM.
 if(TARGET test_win32_safety)
   target_sources(test_win32_safety PRIVATE tests/win32/faults/fault_window.cpp

@@ -132,10 +132,15 @@ void DropRedo(History& h) {
 
 void Keep(History& h, HistoryStep&& step) {
     DropRedo(h);
+    step.serial = h.nextSerial++;
     h.bytes += StepBytes(step);
     h.undo.push_back(std::move(step));
     size_t drop = 0;
-    while (h.bytes > h.budget && drop < h.undo.size()) h.bytes -= StepBytes(h.undo[drop++]);
+    while (h.bytes > h.budget && drop < h.undo.size()) {
+        const HistoryStep& oldest = h.undo[drop++];
+        h.bytes -= StepBytes(oldest);
+        if (oldest.picture) h.dropped = oldest.serial;
+    }
     h.undo.erase(h.undo.begin(), h.undo.begin() + static_cast<std::ptrdiff_t>(drop));
 }
 
@@ -154,6 +159,14 @@ HistoryChange Take(std::vector<HistoryStep>& from, std::vector<HistoryStep>& to,
     return change;
 }
 
+// The name of the picture as the undo list leaves it.
+uint64_t PictureNow(const History& h) {
+    for (auto step = h.undo.rbegin(); step != h.undo.rend(); ++step) {
+        if (step->picture) return step->serial;
+    }
+    return h.dropped;
+}
+
 }  // namespace
 
 void BeginStep(History& h, const FrameBuffer& buf, int mag, ArtOrigin origin, const palette& pal) {
@@ -167,7 +180,8 @@ void BeginStep(History& h, const FrameBuffer& buf, int mag, ArtOrigin origin, co
     std::copy(pal.colors, pal.colors + 16, h.openColors);
 }
 
-bool EndStep(History& h, const FrameBuffer& buf, int mag, ArtOrigin origin, const palette& pal) {
+bool EndStep(History& h, const FrameBuffer& buf, int mag, ArtOrigin origin, const palette& pal,
+             bool picture) {
     if (!h.open) return false;
     h.open = false;
     // A block of one magnification is no art pixel of another.
@@ -180,6 +194,7 @@ bool EndStep(History& h, const FrameBuffer& buf, int mag, ArtOrigin origin, cons
         step.colors[slot] = h.openColors[slot];
     }
     if (!pixels && step.slots == 0) return false;
+    step.picture = picture;
     Keep(h, std::move(step));
     return true;
 }
@@ -211,4 +226,14 @@ void ClearHistory(History& h) {
     h.redo.clear();
     h.bytes = 0;
     h.open = false;
+    h.savedAs = 0;
+    h.dropped = 0;
+}
+
+bool HasUnsavedChanges(const History& h) {
+    return PictureNow(h) != h.savedAs;
+}
+
+void MarkSaved(History& h) {
+    h.savedAs = PictureNow(h);
 }

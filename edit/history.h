@@ -32,6 +32,10 @@ struct HistoryStep {
     std::vector<uint32_t> pixels;  // colour words, row by row
     uint16_t slots = 0;            // bit i: colors[i] is held
     int16_t colors[16] = {};
+    // The change alters the picture (which slot each art pixel holds), not
+    // only the colours it is drawn in.
+    bool picture = true;
+    uint64_t serial = 0;  // unique within the run: names the picture after it
 };
 
 struct History {
@@ -39,6 +43,12 @@ struct History {
     std::vector<HistoryStep> redo;  // the next to redo last
     size_t bytes = 0;
     size_t budget = kHistoryBudget;
+    // The picture is named by the serial of the newest picture step that
+    // led to it, 0 for the frame as read; savedAs names the one last read or
+    // saved, dropped the one the oldest kept step starts from.
+    uint64_t nextSerial = 1;
+    uint64_t savedAs = 0;
+    uint64_t dropped = 0;
     // The picture and palette when the open step began.
     bool open = false;
     int32_t openMag = 0;
@@ -63,7 +73,9 @@ void BeginStep(History& h, const FrameBuffer& buf, int mag, ArtOrigin origin, co
 // the undo list and the redo list is emptied. A change that touched nothing
 // (or none open) records nothing; the answer tells whether a step was added.
 // Past the budget the oldest steps go first.
-bool EndStep(History& h, const FrameBuffer& buf, int mag, ArtOrigin origin, const palette& pal);
+// picture: false for a change of colours only.
+bool EndStep(History& h, const FrameBuffer& buf, int mag, ArtOrigin origin, const palette& pal,
+             bool picture = true);
 // Ends an open step without keeping it.
 void CancelStep(History& h);
 
@@ -72,4 +84,11 @@ HistoryChange Redo(History& h, FrameBuffer& buf, int mag, ArtOrigin origin, pale
 // An open step counts as one to undo: Undo ends it first.
 bool CanUndo(const History& h);
 bool CanRedo(const History& h);
+// Forgets every step: the picture is the frame as read, nothing unsaved.
 void ClearHistory(History& h);
+// Whether the picture differs from the one last read or saved: steps that
+// change only colours do not count, and undoing back to the saved picture
+// leaves nothing unsaved. An open step is not counted until it ends.
+bool HasUnsavedChanges(const History& h);
+// The picture as it now is has been saved.
+void MarkSaved(History& h);

@@ -168,7 +168,10 @@ void UpdateZoomMenu(HWND hDlg) {
     DrawMenuBar(hDlg);
 }
 
+// A stroke held through the key ends with the step it made, so nothing
+// painted after the zoom goes unrecorded.
 void Zoom(HWND hDlg, int step) {
+    mousedown = 0;
     EndEdit(hDlg);
     const int target = artMag + step;
     if (target >= 1 && target <= 8) {
@@ -256,7 +259,7 @@ void InitCanvas(HWND hDlg) {
     showbuf.Init(kCanvasWidth, kCanvasHeight);
     prevbuf.Init(61, 85);
     CheckMenuItem(GetMenu(hDlg), IDM_GRID, MF_BYCOMMAND | (grid ? MF_CHECKED : MF_UNCHECKED));
-    UpdateEditMenu(hDlg);
+    ForgetEdits(hDlg);
 }
 
 void PaintMain(HWND hDlg) {
@@ -374,7 +377,7 @@ void EditColorCmd(HWND hDlg, int id) {
     const bool toRom = MessageBoxA(hDlg, "Would you like to save these changes to the ROM?",
                                    nullptr, MB_YESNO | MB_ICONQUESTION) == IDYES;
     if (toRom) SavePalette(hDlg);
-    EndEdit(hDlg);
+    EndColorEdit(hDlg);
     InvalidateArt(hDlg);
     InvalidateColorBoxes(hDlg);
 }

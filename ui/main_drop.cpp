@@ -12,6 +12,7 @@
 #include "ui/main_io.h"
 #include "ui/main_rom.h"
 #include "ui/main_state.h"
+#include "ui/main_unsaved.h"
 
 namespace {
 
@@ -50,7 +51,8 @@ bool MayImport(HWND hDlg, const std::string& path, const char* what) {
 void OpenGivenFile(HWND hDlg, const std::string& path) {
     switch (KindOf(path)) {
         case GivenKind::Rom:
-            OpenRomPath(hDlg, path);
+            // The question about unsaved changes comes first, as in the Open command.
+            if (MayDropChanges(hDlg)) OpenRomPath(hDlg, path);
             return;
         case GivenKind::Picture:
             if (MayImport(hDlg, path, "The picture was not imported.")) {

@@ -9,11 +9,22 @@
 #include "ui/canvas_state.h"
 #include "ui/main_canvas.h"
 #include "ui/main_state.h"
+#include "ui/main_status.h"
 #include "ui/rom_writes.h"
 
 History history;
 
 namespace {
+
+// What the status bar last showed, so it is repainted only when that changes.
+bool unsavedShown = false;
+
+void ShowUnsaved(HWND hDlg) {
+    const bool unsaved = HasUnsavedArt();
+    if (unsaved == unsavedShown) return;
+    unsavedShown = unsaved;
+    InvalidateStatusBar(hDlg);
+}
 
 // Once the session has written a palette, taking a step back or forth
 // writes it again whenever the ROM would otherwise hold other colours than
@@ -38,6 +49,12 @@ void EndEdit(HWND hDlg) {
     UpdateEditMenu(hDlg);
 }
 
+void EndColorEdit(HWND hDlg) {
+    if (!history.open) return;
+    EndStep(history, fbuf, artMag, RenderOrigin(curArt), palettes[pl1Sel], false);
+    UpdateEditMenu(hDlg);
+}
+
 void CancelEdit() {
     CancelStep(history);
 }
@@ -51,6 +68,16 @@ void UpdateEditMenu(HWND hDlg) {
     HMENU menu = GetMenu(hDlg);
     EnableMenuItem(menu, IDM_UNDO, MF_BYCOMMAND | (CanUndo(history) ? MF_ENABLED : MF_GRAYED));
     EnableMenuItem(menu, IDM_REDO, MF_BYCOMMAND | (CanRedo(history) ? MF_ENABLED : MF_GRAYED));
+    ShowUnsaved(hDlg);
+}
+
+bool HasUnsavedArt() {
+    return HasUnsavedChanges(history);
+}
+
+void MarkArtSaved(HWND hDlg) {
+    MarkSaved(history);
+    UpdateEditMenu(hDlg);
 }
 
 // Ctrl+Z with the button held undoes the stroke so far and ends it, so the

@@ -111,7 +111,7 @@ void ImportPaletteFrom(HWND hDlg, const char* path) {
     const bool toRom = MessageBoxA(hDlg, "Write palette to actual ROM?", "Question",
                                    MB_YESNO | MB_ICONQUESTION) == IDYES;
     if (toRom) SavePalette(hDlg);
-    EndEdit(hDlg);
+    EndColorEdit(hDlg);
 }
 
 // A file shorter than the tiles asked for is refused as a whole: the tiles

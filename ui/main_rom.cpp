@@ -21,10 +21,24 @@
 #include "ui/dlg_files.h"
 #include "ui/dlg_input.h"
 #include "ui/main_canvas.h"
+#include "ui/main_edit.h"
 #include "ui/main_state.h"
+#include "ui/main_unsaved.h"
 #include "ui/rom_writes.h"
 
 namespace {
+
+// When a frame row clicked was last turned down at the question about
+// unsaved changes, so the double click it began repoints nothing; a double
+// click later than that is a new one.
+bool frameChangeDeclined = false;
+DWORD frameDeclinedAt = 0;
+
+bool DoubleClickDeclined() {
+    if (!frameChangeDeclined) return false;
+    frameChangeDeclined = false;
+    return GetTickCount() - frameDeclinedAt <= GetDoubleClickTime();
+}
 
 void AddRow(HWND hDlg, int list, int32_t value) {
     const std::string row = HexText(value, 6, "");
@@ -168,6 +182,7 @@ void UpdatePointers(pointer (&tables)[80], HWND hDlg) {
 }
 
 void OpenRomCmd(HWND hDlg) {
+    if (!MayDropChanges(hDlg)) return;
     const std::string path = OpenFileBox(hDlg, "Load a Quillox Rom", kOpenRomFilter);
     if (!path.empty()) OpenRomPath(hDlg, path);
 }
@@ -195,8 +210,15 @@ void OpenRomPath(HWND hDlg, const std::string& path) {
     InvalidateColorBoxes(hDlg);
 }
 
+// A change of group or frame that the user turns down leaves the list on
+// the row being edited.
 void SelectGroupCmd(HWND hDlg) {
     const int row = SelectedRow(hDlg, IDC_GROUP_LIST);
+    if (!MayDropChanges(hDlg)) {
+        if (IsWindow(hDlg)) SendDlgItemMessageA(hDlg, IDC_GROUP_LIST, LB_SETCURSEL, pl1Sel, 0);
+        return;
+    }
+    SendDlgItemMessageA(hDlg, IDC_GROUP_LIST, LB_SETCURSEL, row, 0);
     pl1Sel = (row < 0 || row >= 80) ? 0 : row;
     pl2Sel = 0;
     UpdatePointers(pointers, hDlg);
@@ -209,6 +231,14 @@ void SelectGroupCmd(HWND hDlg) {
 
 void SelectFrameCmd(HWND hDlg) {
     const int row = SelectedRow(hDlg, IDC_FRAME_LIST);
+    frameChangeDeclined = !MayDropChanges(hDlg);
+    if (frameChangeDeclined) {
+        frameDeclinedAt = GetTickCount();
+        if (IsWindow(hDlg)) SendDlgItemMessageA(hDlg, IDC_FRAME_LIST, LB_SETCURSEL, pl2Sel, 0);
+        return;
+    }
+    // A save on the way refilled the list.
+    SendDlgItemMessageA(hDlg, IDC_FRAME_LIST, LB_SETCURSEL, row, 0);
     pl2Sel = row < 0 ? 0 : row;
     InitArt(curArt, pointers[pl1Sel].entries[pl2Sel]);
     ShowNewFrame(hDlg);
@@ -216,6 +246,7 @@ void SelectFrameCmd(HWND hDlg) {
 }
 
 void RepointFrameCmd(HWND hDlg) {
+    if (DoubleClickDeclined()) return;
     const int32_t address = InputBox(hDlg, "Enter a new address: ");
     if (!IsWindow(hDlg)) return;
     if (address == -1) {
@@ -251,34 +282,44 @@ void FrameHelpCmd(HWND hDlg) {
 // is captured aside: until it is written, curArt stays the frame fbuf was
 // drawn from; once written, curArt is the frame as stored and the canvas
 // shows it as a new reading of it would.
-void SaveArtCmd(HWND hDlg) {
+bool SaveArt(HWND hDlg) {
+    // A stroke held through Alt+S ends first, so what is saved is one step.
+    if (mousedown) MouseUp(hDlg);
+    // Frame records are half a megabyte each: kept off the stack.
     static art captured, stored;
-    if (!CaptureForSave(hDlg, captured)) return;
+    if (!CaptureForSave(hDlg, captured)) return false;
     int32_t position;
-    if (!AskSavePosition(hDlg, &position)) return;
+    if (!AskSavePosition(hDlg, &position)) return false;
     const int32_t target = position == -1 ? captured.offset : position;
     if (target > INT32_MAX - StoredArtSize(captured)) {
         ShowFileError(hDlg, "The art was not saved.", RomPath(),
                       "At that position the frame would end beyond offset 7FFFFFFF.");
-        return;
+        return false;
     }
-    if (!MaySaveAt(hDlg, captured, target)) return;
+    if (!MaySaveAt(hDlg, captured, target)) return false;
     stored = captured;
     const RomWrite written = WriteToRom(hDlg, [&] { return WriteArt(stored, position); });
-    if (written.outcome == RomWriteOutcome::Refused) return;
+    if (written.outcome == RomWriteOutcome::Refused) return false;
     if (written.outcome == RomWriteOutcome::Failed) {
         ShowFileError(hDlg, "The art could not be written; the pointer table is unchanged.",
                       RomPath(), written.result.reason.c_str());
-        return;
+        return false;
     }
     curArt = stored;
     ShowSavedFrame(hDlg);
-    SetEntry(hDlg, target);
+    const bool saved = SetEntry(hDlg, target);
+    if (saved) MarkArtSaved(hDlg);
     UpdatePointers(pointers, hDlg);
+    return saved;
 }
 
+void SaveArtCmd(HWND hDlg) {
+    SaveArt(hDlg);
+}
+
+// Unsaved changes are asked about before the exit check.
 void ExitCmd(HWND hDlg) {
-    DestroyWindow(hDlg);
+    if (MayDropChanges(hDlg) && IsWindow(hDlg)) DestroyWindow(hDlg);
 }
 
 // The exit check is the last thing that touches the ROM: a command still

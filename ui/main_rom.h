@@ -19,6 +19,8 @@ void RepointFrameCmd(HWND hDlg);
 void GroupHelpCmd(HWND hDlg);
 void FrameHelpCmd(HWND hDlg);
 void SaveArtCmd(HWND hDlg);
+// The save command; true when the frame and its entry were written.
+bool SaveArt(HWND hDlg);
 void ExitCmd(HWND hDlg);
 // WM_DESTROY: the exit check while a ROM is open, then the end of the loop.
 void DestroyMain();

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "res/resource.h"
+#include "rom/rom_file.h"
+#include "ui/main_edit.h"
 #include "ui/main_state.h"
 
 namespace {
@@ -12,6 +14,7 @@ namespace {
 constexpr int kBarHeight = 21;
 // From the right edge to just right of the separator.
 constexpr int kCoordinatesWidth = 105;
+constexpr char kUnsavedMark[] = "Unsaved changes";
 
 struct MenuHint {
     int id;
@@ -51,6 +54,27 @@ constexpr int kSlotNoteRight = 112;
 void HorizontalLine(HDC hdc, int left, int right, int y) {
     MoveToEx(hdc, left, y, nullptr);
     LineTo(hdc, right, y);
+}
+
+// A field of its own left of the coordinates, drawn with the font and pen
+// 3 selected as far as the paint reaches it; answers its left edge, where
+// its separator stands. The bar's font never changes, so the text is
+// measured once.
+int DrawUnsavedMark(HDC hdc, const RECT& client, int bar) {
+    static int width = -1;
+    const int length = static_cast<int>(strlen(kUnsavedMark));
+    if (width < 0) {
+        SIZE size = {};
+        GetTextExtentPoint32A(hdc, kUnsavedMark, length, &size);
+        width = size.cx;
+    }
+    const int left = client.right - 106 - width - 12;
+    const RECT field = {left, bar, client.right - 106, client.bottom};
+    if (!RectVisible(hdc, &field)) return left;
+    MoveToEx(hdc, left, bar + 2, nullptr);
+    LineTo(hdc, left, client.bottom - 2);
+    TextOutA(hdc, left + 6, bar + 6, kUnsavedMark, length);
+    return left;
 }
 
 }  // namespace
@@ -116,7 +140,15 @@ void DrawMainStatusBar(HWND hDlg, HDC hdc) {
 
     HGDIOBJ oldFont = SelectObject(hdc, font);
     SetBkMode(hdc, TRANSPARENT);
-    TextOutA(hdc, client.left + 4, bar + 4, status, static_cast<int>(strlen(status)));
+    // Only while there is something to lose, so the bar is otherwise as ever;
+    // the status text then stops short of the mark.
+    const int length = static_cast<int>(strlen(status));
+    if (rom_open && HasUnsavedArt()) {
+        const RECT left = {client.left, bar, DrawUnsavedMark(hdc, client, bar), client.bottom};
+        ExtTextOutA(hdc, client.left + 4, bar + 4, ETO_CLIPPED, &left, status, length, nullptr);
+    } else {
+        TextOutA(hdc, client.left + 4, bar + 4, status, length);
+    }
     TextOutA(hdc, client.right - 100, bar + 6, status2, static_cast<int>(strlen(status2)));
     SIZE note;
     const int noteLength = static_cast<int>(strlen(slotNote));

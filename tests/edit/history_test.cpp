@@ -253,6 +253,70 @@ TEST_F(HistoryTest, ClearingForgetsEveryStep) {
     EXPECT_EQ(BytesOf(buf), Drawn(buf, 3, {"r"}));
 }
 
+// Whether the picture differs from the one last read or saved, through a
+// table of histories: each row a run of actions and the answer after it.
+TEST_F(HistoryTest, UnsavedChangesFollowThePictureAgainstTheOneLastReadOrSaved) {
+    struct Case {
+        const char* name;
+        std::string actions;  // p: paint step, c: colour-only step, s: save,
+                              // u: undo, r: redo, x: the frame read again
+        bool unsaved;
+    };
+    const Case cases[] = {
+        {"as read", "", false},
+        {"a paint", "p", true},
+        {"a paint undone", "pu", false},
+        {"a paint undone and redone", "pur", true},
+        {"a colour change only", "c", false},
+        {"a colour change undone", "cu", false},
+        {"a paint and a colour change, the colour undone", "pcu", true},
+        {"saved", "ps", false},
+        {"saved, then a colour change", "psc", false},
+        {"saved, then painted", "psp", true},
+        {"saved, painted, undone back to the save", "pspu", false},
+        {"saved, undone past the save", "psu", true},
+        {"saved, undone past it and redone", "psur", false},
+        {"saved, undone, another paint in its place", "psup", true},
+        {"saved, undone, another paint, that undone too", "psupu", true},
+        {"saved twice", "psps", false},
+        {"read again after a paint", "px", false},
+        {"read again, then an undo of nothing", "pxu", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearHistory(h);
+        buf.Clear();
+        uint32_t shade = 1;
+        for (char a : c.actions) {
+            if (a == 'p') {
+                BeginStep(h, buf, 3, {}, pal);
+                buf.SetPixel(0, 0, 0x010101 * shade++);
+                ASSERT_TRUE(EndStep(h, buf, 3, {}, pal));
+            } else if (a == 'c') {
+                BeginStep(h, buf, 3, {}, pal);
+                pal.colors[4] = int16_t(pal.colors[4] + 1);
+                buf.SetPixel(3, 3, 0x020202 * shade++);  // the pixels of the slot redrawn
+                ASSERT_TRUE(EndStep(h, buf, 3, {}, pal, false));
+            } else if (a == 's') {
+                MarkSaved(h);
+            } else if (a == 'u') {
+                Undo(h, buf, 3, {}, pal);
+            } else if (a == 'r') {
+                Redo(h, buf, 3, {}, pal);
+            } else if (a == 'x') {
+                ClearHistory(h);
+            }
+        }
+        EXPECT_EQ(HasUnsavedChanges(h), c.unsaved);
+    }
+}
+
+TEST_F(HistoryTest, AChangeThatChangesNothingLeavesNothingUnsaved) {
+    DrawArt(buf, 3, kBefore);
+    EXPECT_FALSE(Step(3, {"r"}));
+    EXPECT_FALSE(HasUnsavedChanges(h));
+}
+
 // Each step repaints the whole 735 x 618 editing buffer.
 TEST(HistoryMemory, HundredFullCanvasStepsAtMagnificationThreeStayWithin32MiB) {
     FrameBuffer big;
@@ -310,6 +374,51 @@ TEST(HistoryMemory, ASmallerBudgetKeepsFewerSteps) {
     }
     EXPECT_EQ(h.undo.size(), 3u);
     EXPECT_LE(h.bytes, h.budget);
+    small.Delete();
+}
+
+// Steps dropped past the budget still count: undoing every kept step does
+// not reach the picture as read, nor, once the save's own step is gone,
+// the picture as saved.
+TEST(HistoryMemory, StepsDroppedPastTheBudgetStillCountAsUnsaved) {
+    FrameBuffer small;
+    small.Init(4, 4);
+    palette pal = MakePalette({});
+    History h;
+    h.budget = 3 * (sizeof(HistoryStep) + 16 * 4);
+    const auto paint = [&](uint32_t color) {
+        BeginStep(h, small, 1, {}, pal);
+        Fill(small, color);
+        ASSERT_TRUE(EndStep(h, small, 1, {}, pal));
+    };
+    for (uint32_t i = 1; i <= 5; ++i) paint(i);
+    ASSERT_EQ(h.undo.size(), 3u);
+    while (CanUndo(h)) Undo(h, small, 1, {}, pal);
+    EXPECT_TRUE(HasUnsavedChanges(h));
+
+    while (CanRedo(h)) Redo(h, small, 1, {}, pal);
+    MarkSaved(h);
+    for (uint32_t i = 6; i <= 9; ++i) paint(i);
+    while (CanUndo(h)) Undo(h, small, 1, {}, pal);
+    EXPECT_TRUE(HasUnsavedChanges(h));
+    small.Delete();
+}
+
+// One step larger than the whole budget is dropped at once; the picture it
+// made is still not the one read.
+TEST(HistoryMemory, AStepLargerThanTheBudgetStillCountsAsUnsaved) {
+    FrameBuffer small;
+    small.Init(4, 4);
+    palette pal = MakePalette({});
+    History h;
+    h.budget = 1;
+    BeginStep(h, small, 1, {}, pal);
+    Fill(small, 7);
+    EndStep(h, small, 1, {}, pal);
+    EXPECT_FALSE(CanUndo(h));
+    EXPECT_TRUE(HasUnsavedChanges(h));
+    MarkSaved(h);
+    EXPECT_FALSE(HasUnsavedChanges(h));
     small.Delete();
 }
 

@@ -114,10 +114,18 @@ void ClickGroup(HWND hMain, int row) {
     Command(hMain, IDC_GROUP_LIST, LBN_SELCHANGE);
 }
 
+namespace {
+
+ModalStep DropChanges() {
+    return {{{kEditor, PressButton(IDNO), TextHas("changes that are not saved")}}, true};
+}
+
+}  // namespace
+
 bool OpenThroughWindow(HWND hMain, const std::string& path) {
     const std::vector<ModalSeen> met =
-        Command(hMain, IDM_OPEN, 0, {{"Load a Quillox Rom", TypeFileName(path)}});
-    return AllAnswered(met) && met.size() == 1;
+        Command(hMain, IDM_OPEN, 0, {DropChanges(), {"Load a Quillox Rom", TypeFileName(path)}});
+    return AllAnswered(met) && Took(met, 1) && met.size() == (Took(met, 0) ? 2u : 1u);
 }
 
 ModalStep DeclineWritingWithoutBackup() {
@@ -141,10 +149,17 @@ std::vector<ModalSeen> CloseMain(HWND hMain, int answer, ModalAction beforeAnswe
     if (beforeAnswer) act = Then({beforeAnswer, act});
     std::vector<ModalSeen> met =
         WatchWhile(hMain, WM_CLOSE, 0, 0,
-                   Optional({{kRomSumCaption, act, TextHas("Would you like")},
+                   Optional({DropChanges(),
+                             {kRomSumCaption, act, TextHas("Would you like")},
                              DeclineWritingWithoutBackup(),
                              {kRomSumCaption, PressButton(IDOK)},
                              {kEditor, PressButton(IDOK)}}));
     PumpMessages();
+    met.erase(
+        std::remove_if(met.begin(), met.end(), [](const ModalSeen& m) { return m.step == 0; }),
+        met.end());
+    for (ModalSeen& m : met) {
+        if (m.step > 0) --m.step;
+    }
     return met;
 }

@@ -41,7 +41,8 @@ HWND CreateMain();
 std::vector<ModalSeen> Command(HWND hMain, int id, int code, std::vector<ModalStep> boxes = {});
 // Selects a row of the group list as a click does.
 void ClickGroup(HWND hMain, int row);
-// Opens the ROM through File > Open.
+// Opens the ROM through File > Open; changes an earlier round left
+// unsaved are dropped.
 bool OpenThroughWindow(HWND hMain, const std::string& path);
 // The question that comes when the backup before the first write of a
 // session fails, answered No: then nothing is written to the ROM.
@@ -54,5 +55,7 @@ void ExpectBackupWholeOrAbsent(const std::string& rom, const Bytes& before);
 
 // Closes the window; the exit check's question gets `answer`, and its
 // notice, if any, is answered too (a failed backup's question gets No,
-// and the box that says why nothing was written gets OK).
+// and the box that says why nothing was written gets OK). Unsaved changes
+// are dropped first; that question is left out of the boxes returned, so
+// step 0 is the exit check's.
 std::vector<ModalSeen> CloseMain(HWND hMain, int answer, ModalAction beforeAnswer = nullptr);

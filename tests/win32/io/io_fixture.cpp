@@ -44,7 +44,11 @@ void OpenFixtureRom(const std::string& dir) {
     HWND hMain = MainWindow();
     ASSERT_NE(hMain, nullptr) << "error " << GetLastError();
     std::vector<ModalSeen> seen;
-    ASSERT_TRUE(RunCommand(hMain, IDM_OPEN, {{"Load a Quillox Rom", TypeFileName(romPath)}}, &seen))
+    // What an earlier test left unsaved in the window is dropped.
+    const ModalStep dropChanges = {
+        {{"Quillox Art Editor", PressButton(IDNO), TextHas("changes that are not saved")}}, true};
+    ASSERT_TRUE(RunCommand(hMain, IDM_OPEN,
+                           {dropChanges, {"Load a Quillox Rom", TypeFileName(romPath)}}, &seen))
         << Describe(seen);
     ASSERT_TRUE(rom_open);
     PaintNow(MainWindow());

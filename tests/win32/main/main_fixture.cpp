@@ -66,6 +66,11 @@ ModalAction CloseBox() {
     return [](HWND box) { PostMessageA(box, WM_CLOSE, 0, 0); };
 }
 
+ModalStep DropChangesIfAsked() {
+    return {{{"Quillox Art Editor", PressButton(IDNO), TextHas("changes that are not saved")}},
+            true};
+}
+
 bool Answered(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, std::vector<ModalStep> steps,
               std::vector<ModalSeen>* seen) {
     std::vector<ModalSeen> met = WatchWhile(hwnd, msg, wParam, lParam, std::move(steps));
@@ -102,8 +107,9 @@ void MainWindowTest::TearDown() {
 }
 
 void MainWindowTest::Open(const TempFile& file) {
-    ASSERT_TRUE(Answered(hMain, WM_COMMAND, IDM_OPEN, 0,
-                         {{"Load a Quillox Rom", TypeFileName(DosPath(file.path))}}));
+    ASSERT_TRUE(
+        Answered(hMain, WM_COMMAND, IDM_OPEN, 0,
+                 {DropChangesIfAsked(), {"Load a Quillox Rom", TypeFileName(DosPath(file.path))}}));
 }
 
 void MainWindowTest::Command(int id, int code) {
@@ -113,7 +119,9 @@ void MainWindowTest::Command(int id, int code) {
 
 void MainWindowTest::ClickRow(int list, int row) {
     SendDlgItemMessageA(hMain, list, LB_SETCURSEL, row, 0);
-    Command(list, LBN_SELCHANGE);
+    ASSERT_TRUE(Answered(hMain, WM_COMMAND, MAKEWPARAM(list, LBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(GetDlgItem(hMain, list)),
+                         {DropChangesIfAsked()}));
 }
 
 std::vector<std::string> MainWindowTest::Rows(int list) {

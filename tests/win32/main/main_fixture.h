@@ -38,6 +38,9 @@ RomImage FixtureRom(bool staleHeader = false);
 
 // Closes a box as its close box does.
 ModalAction CloseBox();
+// The question about unsaved changes, answered No should it come: for
+// steps that go on to another frame or ROM whatever the window holds.
+ModalStep DropChangesIfAsked();
 
 // Runs the steps while `command` is sent to the window; true when every box
 // was met and answered and no other box came.
@@ -49,10 +52,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Opens `file` through File > Open and its file chooser.
+    // Opens `file` through File > Open and its file chooser; unsaved
+    // changes are dropped.
     void Open(const TempFile& file);
     void Command(int id, int code = 0);
-    // Selects a row of a list box as a click does and notifies the window.
+    // Selects a row of a list box as a click does and notifies the window;
+    // unsaved changes are dropped.
     void ClickRow(int list, int row);
     std::vector<std::string> Rows(int list);
     int SelectedRow(int list);
