@@ -71,20 +71,13 @@ bool FilePictures(const Args& args, const std::string& file, std::vector<ArtImpo
         return false;
     }
     ArtImport imp;
+    if (listed) {
+        imp = PictureOf(entry, file);
+        // Exported from another frame: where that one lay says nothing of this one.
+        if (entry.group != group || entry.frame != frame) imp.exportedOffset = -1;
+    }
     imp.path = file;
     imp.entries = {{group, static_cast<int32_t>(frame)}};
-    if (listed) {
-        imp.fromExport = true;
-        imp.left = entry.left;
-        imp.top = entry.top;
-        imp.right = entry.right;
-        imp.bottom = entry.bottom;
-        imp.cellX = entry.cellX;
-        imp.cellY = entry.cellY;
-        imp.cellWidth = entry.cellWidth;
-        imp.cellHeight = entry.cellHeight;
-        if (entry.group == group && entry.frame == frame) imp.exportedOffset = entry.offset;
-    }
     imports.push_back(imp);
     return true;
 }

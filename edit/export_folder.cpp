@@ -33,22 +33,6 @@ PictureKey KeyOf(const ManifestEntry& e) {
     return PictureKey(e.file, e.cellX, e.cellY);
 }
 
-ArtImport PictureOf(const ManifestEntry& e, const std::string& path) {
-    ArtImport imp;
-    imp.path = path;
-    imp.fromExport = true;
-    imp.left = e.left;
-    imp.top = e.top;
-    imp.right = e.right;
-    imp.bottom = e.bottom;
-    imp.exportedOffset = e.offset;
-    imp.cellX = e.cellX;
-    imp.cellY = e.cellY;
-    imp.cellWidth = e.cellWidth;
-    imp.cellHeight = e.cellHeight;
-    return imp;
-}
-
 IoResult SameFile(const std::string& path, const ManifestEntry& e, bool& same) {
     std::vector<uint8_t> bytes;
     IoResult r = LoadWholeFile(path.c_str(), bytes, kMaxPictureFile);
@@ -84,6 +68,22 @@ IoResult SameCell(const std::string& path, const ManifestEntry& e,
 }
 
 }  // namespace
+
+ArtImport PictureOf(const ManifestEntry& e, const std::string& path) {
+    ArtImport imp;
+    imp.path = path;
+    imp.fromExport = true;
+    imp.left = e.left;
+    imp.top = e.top;
+    imp.right = e.right;
+    imp.bottom = e.bottom;
+    imp.exportedOffset = e.offset;
+    imp.cellX = e.cellX;
+    imp.cellY = e.cellY;
+    imp.cellWidth = e.cellWidth;
+    imp.cellHeight = e.cellHeight;
+    return imp;
+}
 
 IoResult ManifestPictures(const std::string& dir, const std::string& file, bool changedOnly,
                           std::vector<ArtImport>& pictures, UnchangedCount& unchanged) {

@@ -31,6 +31,9 @@ IoResult ManifestPictures(const std::string& dir, const std::string& file, bool 
 IoResult ChangedPictures(const std::string& dir, std::vector<ArtImport>& changed,
                          UnchangedCount& unchanged);
 
+// The picture a manifest entry names, at path, placed as the export left it.
+ArtImport PictureOf(const ManifestEntry& e, const std::string& path);
+
 // The manifest entry of dir/manifest.json for file (a name inside dir) and
 // entry ref; ref.group < 0 takes the file's first entry. False when there
 // is no manifest or it does not list the file so.
