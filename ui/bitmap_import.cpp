@@ -379,16 +379,22 @@ INT_PTR OnMouseMove(HWND hDlg) {
     return TRUE;
 }
 
-// Opening sets the icon and starts with both boxes unchecked; the file
-// field stays empty until a Browse.
+// Opening sets the icon and starts with both boxes unchecked and no
+// picture: the file field is empty until a Browse, and OK imports nothing
+// chosen before. The zoom stays.
 INT_PTR OnInit(HWND hDlg) {
     SetDialogIcon(hDlg, ICON_SMALL);
     cip = false;
     cipo = false;
+    DropPicture();
+    bi_filename[0] = '\0';
+    ciw = cih = 0;
+    scrx = scry = 0;
+    rectt = rectl = rectb = rectr = 0;
     return TRUE;
 }
 
-// Closing drops the picture; the path and the other settings stay.
+// Closing (the close box or Esc) drops the picture.
 INT_PTR OnClose(HWND hDlg) {
     DropPicture();
     EndDialog(hDlg, 0);
@@ -402,6 +408,8 @@ INT_PTR CALLBACK BI_DLG_Func(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
         case WM_INITDIALOG:
             return OnInit(hDlg);
         case WM_COMMAND:
+            // Esc comes as IDCANCEL and leaves as the close box does.
+            if (LOWORD(wParam) == IDCANCEL) return OnClose(hDlg);
             return OnCommand(hDlg, LOWORD(wParam));
         case WM_PAINT:
             OnPaint(hDlg);
