@@ -3,6 +3,7 @@
 #include "res/resource.h"
 #include "ui/canvas_view.h"
 #include "ui/dlg_main.h"
+#include "ui/main_tools.h"
 
 // The main window is a modeless dialog; it has no dialog keyboard interface
 // (no IsDialogMessage), so Tab, Enter and Escape reach the focused control.
@@ -20,7 +21,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int nCmdShow) {
     BOOL got;
     // GetMessageA answers -1 on failure; stop then instead of spinning.
     while ((got = GetMessageA(&msg, nullptr, 0, 0)) > 0) {
-        if (TranslateAcceleratorA(hMain, accel, &msg)) continue;
+        if (KeyForMainWindow(hMain, msg) && TranslateAcceleratorA(hMain, accel, &msg)) continue;
         RouteWheelToCanvas(hMain, msg);
         TranslateMessage(&msg);
         DispatchMessageA(&msg);

@@ -71,10 +71,14 @@ struct SlotCache {
 }  // namespace
 
 void DrawArtPixel(FrameBuffer& buf, int64_t x, int64_t y, uint32_t color) {
-    int64_t x0 = x * artMag;
-    int64_t y0 = y * artMag;
-    int64_t x1 = x0 + artMag < buf.width ? x0 + artMag : buf.width;
-    int64_t y1 = y0 + artMag < buf.height ? y0 + artMag : buf.height;
+    DrawArtPixel(buf, x, y, color, artMag);
+}
+
+void DrawArtPixel(FrameBuffer& buf, int64_t x, int64_t y, uint32_t color, int mag) {
+    int64_t x0 = x * mag;
+    int64_t y0 = y * mag;
+    int64_t x1 = x0 + mag < buf.width ? x0 + mag : buf.width;
+    int64_t y1 = y0 + mag < buf.height ? y0 + mag : buf.height;
     if (x0 < 0) x0 = 0;
     if (y0 < 0) y0 = 0;
     if (x0 >= x1 || y0 >= y1) return;
@@ -85,8 +89,12 @@ void DrawArtPixel(FrameBuffer& buf, int64_t x, int64_t y, uint32_t color) {
 }
 
 void ArtToBuf(art& a, palette& pal, FrameBuffer& buf) {
+    ArtToBuf(a, pal, buf, artMag);
+}
+
+void ArtToBuf(art& a, palette& pal, FrameBuffer& buf, int mag) {
     buf.Clear();
-    if (artMag < 1) return;
+    if (mag < 1) return;
     int64_t originX = std::abs(int{a.left});
     int64_t originY = std::abs(int{a.top});
     int last = a.lastSpan < kSpanCap ? a.lastSpan : kSpanCap - 1;
@@ -97,7 +105,7 @@ void ArtToBuf(art& a, palette& pal, FrameBuffer& buf) {
         for (int k = 0; k < count; k++) {
             int64_t x = originX + sp.xStart + k;
             int64_t y = originY + sp.y;
-            DrawArtPixel(buf, x, y, SlotColor(pal, sp.pixels[k]));
+            DrawArtPixel(buf, x, y, SlotColor(pal, sp.pixels[k]), mag);
         }
     }
 }

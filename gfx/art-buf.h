@@ -15,6 +15,8 @@ constexpr uint32_t defgrcol = 0x646464;
 // art pixel (x, y) at art-column |left| + x, art-row |top| + y. An index
 // outside the 97 palette slots is drawn in slot 0's colour.
 void ArtToBuf(art& a, palette& pal, FrameBuffer& buf);
+// The same at magnification mag.
+void ArtToBuf(art& a, palette& pal, FrameBuffer& buf, int mag);
 
 // Rebuilds the spans, left, top and lastSpan of a from buf read at artMag,
 // anchoring the opaque extent at right and bottom. Returns false, leaving a
@@ -25,6 +27,7 @@ bool BufToArt(art& a, palette& pal, FrameBuffer& buf);
 // Fills the artMag x artMag block of art pixel (x, y), whose top-left
 // corner is (x * artMag, y * artMag); the parts outside buf are dropped.
 void DrawArtPixel(FrameBuffer& buf, int64_t x, int64_t y, uint32_t color);
+void DrawArtPixel(FrameBuffer& buf, int64_t x, int64_t y, uint32_t color, int mag);
 
 // Grid lines every artMag pixels (rows and columns 0, artMag, ...), only
 // when artMag > 2.

@@ -5,12 +5,15 @@
 
 #include "res/resource.h"
 #include "ui/dlg_main.h"
+#include "ui/main_tools.h"
 
 namespace {
 
 constexpr int kBarHeight = 21;
 // From the right edge to just right of the separator.
 constexpr int kCoordinatesWidth = 105;
+// The current tool's name starts this far left of the right edge.
+constexpr int kToolLeft = 170;
 
 struct MenuHint {
     int id;
@@ -103,6 +106,8 @@ void DrawMainStatusBar(HWND hDlg, HDC hdc) {
     SetBkMode(hdc, TRANSPARENT);
     TextOutA(hdc, client.left + 4, bar + 4, status, static_cast<int>(strlen(status)));
     TextOutA(hdc, client.right - 100, bar + 6, status2, static_cast<int>(strlen(status2)));
+    const char* tool = ToolName();
+    TextOutA(hdc, client.right - kToolLeft, bar + 6, tool, static_cast<int>(strlen(tool)));
 
     SelectObject(hdc, oldPen);
     SelectObject(hdc, oldFont);
