@@ -125,7 +125,10 @@ INT_PTR CALLBACK MAIN_DLG_Func(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
         case WM_COMMAND:
             RouteCommand(hDlg, wParam);
             return TRUE;
+        // The dialog class takes double clicks: a quick second press is a
+        // press all the same, so quick clicks each paint.
         case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
             MouseDown(hDlg, wParam);
             return TRUE;
         case WM_MOUSEMOVE:
@@ -135,6 +138,7 @@ INT_PTR CALLBACK MAIN_DLG_Func(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
             MouseUp(hDlg, wParam);
             return TRUE;
         case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
             if (rom_open) PickAtCursor(hDlg);
             return TRUE;
         case WM_MOUSEWHEEL:
