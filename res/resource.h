@@ -78,6 +78,7 @@
 #define IDC_FP_FRAME 41058  // "Frame 1 of 3"
 #define IDC_FP_ZOOM_OUT 41059
 #define IDC_FP_ZOOM_IN 41060
+#define IDC_FP_ZOOM 41061  // "2x"
 
 // Bitmap import dialog (103)
 #define IDC_BI_VIEW 1101  // portion selector

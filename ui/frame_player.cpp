@@ -42,8 +42,11 @@ void ShowTexts(HWND hDlg) {
     char text[64];
     snprintf(text, sizeof text, "Frame %d of %d", int(player.frame) + 1, int(player.count));
     SetDlgItemTextA(hDlg, IDC_FP_FRAME, text);
-    snprintf(text, sizeof text, "%d frames a second, %dx", player.fps, player.mag);
+    snprintf(text, sizeof text, player.fps == 1 ? "%d frame a second" : "%d frames a second",
+             player.fps);
     SetDlgItemTextA(hDlg, IDC_FP_SPEED, text);
+    snprintf(text, sizeof text, "%dx", player.mag);
+    SetDlgItemTextA(hDlg, IDC_FP_ZOOM, text);
     SetDlgItemTextA(hDlg, IDC_FP_PLAY, player.playing ? "Pause" : "Play");
 }
 

@@ -126,6 +126,14 @@ int LocateImport() {
     return 0;
 }
 
+int LocatePlayer() {
+    HWND box = ShownBox("Play frames");
+    if (!box) return 1;
+    PrintCentre("pause", GetDlgItem(box, IDC_FP_PLAY));
+    PrintCentre("next", GetDlgItem(box, IDC_FP_NEXT));
+    return 0;
+}
+
 int LocateBox(const char* caption) {
     HWND box = ShownBox(caption);
     if (!box) return 1;

@@ -448,7 +448,8 @@ TEST_F(Player, PlaysTheGroupBesideTheEditorOwnedByTheMainWindow) {
     EXPECT_EQ(player.count, 2);
     EXPECT_EQ(player.fps, 8);
     EXPECT_EQ(player.mag, 2);
-    EXPECT_EQ(Text(IDC_FP_SPEED), "8 frames a second, 2x");
+    EXPECT_EQ(Text(IDC_FP_SPEED), "8 frames a second");
+    EXPECT_EQ(Text(IDC_FP_ZOOM), "2x");
     std::vector<int> seen;
     for (int i = 0; i < 40 && seen.size() < 3; ++i) {
         PumpMessages(25);
@@ -469,9 +470,11 @@ TEST_F(Player, PlaysTheGroupBesideTheEditorOwnedByTheMainWindow) {
     EXPECT_EQ(player.fps, 30);
     for (int i = 0; i < 40; ++i) Press(IDC_FP_SLOWER);
     EXPECT_EQ(player.fps, 1);
+    EXPECT_EQ(Text(IDC_FP_SPEED), "1 frame a second");
     Press(IDC_FP_ZOOM_IN);
     Press(IDC_FP_ZOOM_IN);
     EXPECT_EQ(player.mag, 3);
+    EXPECT_EQ(Text(IDC_FP_ZOOM), "3x");
     // Frame A at 3x, each art pixel a 3 x 3 block, from the corner.
     if (player.frame != 0) Press(IDC_FP_NEXT);
     EXPECT_EQ(Shown(3 * 2 + 1, 1), Ink(3));
