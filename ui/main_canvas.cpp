@@ -241,6 +241,7 @@ void InvalidateColorBoxes(HWND hDlg) {
 
 void ShowNewFrame(HWND hDlg) {
     ArtToBuf(curArt, palettes[pl1Sel], fbuf);
+    ForgetOnion();
     ResetView();
     ForgetEdits(hDlg);
 }

@@ -7,6 +7,7 @@
 #include "ui/canvas_state.h"
 #include "ui/dlg_main.h"
 #include "ui/main_canvas.h"
+#include "ui/main_tools.h"
 
 History history;
 
@@ -50,13 +51,16 @@ void UpdateEditMenu(HWND hDlg) {
 }
 
 // Ctrl+Z with the button held undoes the stroke so far and ends it, so the
-// held button paints nothing that no step would hold.
+// held button paints nothing that no step would hold; a line or a box being
+// dragged is dropped.
 void UndoCmd(HWND hDlg) {
+    CancelToolCmd(hDlg);
     mousedown = 0;
     Show(hDlg, Undo(history, fbuf, artMag, palettes[pl1Sel]));
 }
 
 void RedoCmd(HWND hDlg) {
+    CancelToolCmd(hDlg);
     mousedown = 0;
     Show(hDlg, Redo(history, fbuf, artMag, palettes[pl1Sel]));
 }

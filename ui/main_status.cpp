@@ -38,6 +38,15 @@ constexpr MenuHint kHints[] = {
     {IDM_PASTE, "Pastes a picture from the clipboard into the current art"},
     {IDM_EXPORT_PALETTE, "Exports the current palette to a palette file"},
     {IDM_IMPORT_PALETTE, "Imports a palette file into the current palette"},
+    {IDM_TOOL_PENCIL, "Paints the current art one art pixel at a time"},
+    {IDM_TOOL_FILL, "Fills an area of one colour; Shift+click replaces it"},
+    {IDM_TOOL_LINE, "Draws a straight line by dragging on the canvas"},
+    {IDM_TOOL_RECT, "Draws a box by dragging; Shift at the release fills it"},
+    {IDM_TOOL_PICK, "Takes the colour under the cursor to paint with"},
+    {IDM_FLIP_H, "Mirrors the current art left to right in place"},
+    {IDM_FLIP_V, "Mirrors the current art top to bottom in place"},
+    {IDM_ONION_SKIN, "Shows the previous frame faintly behind the current art"},
+    {IDM_PLAY_FRAMES, "Plays the frames of the current group in a window"},
 };
 
 const char* HintFor(int id) {

@@ -129,7 +129,7 @@ bool PreviousFrame() {
 void InitTools(HWND hDlg) {
     dragging = false;
     onionSkin = false;
-    onionKey = OnionKey();
+    ForgetOnion();
     Choose(hDlg, Tool::kPencil);
     CheckMenuItem(GetMenu(hDlg), IDM_ONION_SKIN, MF_BYCOMMAND | MF_UNCHECKED);
 }
@@ -198,6 +198,10 @@ void ComposeCanvasExtras(PixelRect part) {
     const int64_t left = int64_t{viewx} * artMag, top = int64_t{viewy} * artMag;
     if (onionSkin && PreviousFrame()) OverlayOnion(showbuf, part, onionbuf, left, top);
     if (dragging) DrawShape(showbuf, artMag, {viewx, viewy}, drag, InkColor(), grid);
+}
+
+void ForgetOnion() {
+    onionKey = OnionKey();
 }
 
 bool KeyForMainWindow(HWND hMain, const MSG& msg) {

@@ -31,6 +31,10 @@ void PickAtCursor(HWND hDlg);
 // to the picture: the onion skin and a line or box being dragged.
 void ComposeCanvasExtras(PixelRect part);
 
+// The previous frame is read again at the next paint: another frame,
+// group or ROM.
+void ForgetOnion();
+
 // A key message that the main window's accelerators may take: not a
 // letter or Esc without Ctrl and Alt that is meant for another window, an
 // edit control, or a window disabled under a box.

@@ -327,6 +327,14 @@ TEST_F(Tools, EscOrLeavingTheCanvasDropsTheDrag) {
     Button(MOUSEEVENTF_LEFTUP);
     EXPECT_EQ(Pixels(fbuf), before);
     EXPECT_EQ(history.undo.size(), 0u);
+
+    // Ctrl+Z with the button held takes back the last step and drops the drag.
+    Click(0, 0);
+    Drag({10, 10}, {15, 15});
+    Command(IDM_UNDO, 1);
+    Over(16, 16);
+    Button(MOUSEEVENTF_LEFTUP);
+    EXPECT_EQ(Pixels(fbuf), before);
 }
 
 TEST_F(Tools, PickAndARightClickMakeTheSlotUnderTheCursorCurrent) {
