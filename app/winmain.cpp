@@ -6,7 +6,8 @@
 #include "ui/main_tools.h"
 
 // The main window is a modeless dialog; it has no dialog keyboard interface
-// (no IsDialogMessage), so Tab, Enter and Escape reach the focused control.
+// (no IsDialogMessage), so Tab and Enter reach the focused control; Esc is
+// an accelerator that drops a line or box being dragged.
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int nCmdShow) {
     HINSTANCE inst = GetModuleHandleA(nullptr);
     HWND hMain = CreateDialogParamA(inst, MAKEINTRESOURCEA(IDD_MAIN), nullptr, MAIN_DLG_Func, 0);

@@ -206,8 +206,8 @@ void ForgetOnion() {
 
 bool KeyForMainWindow(HWND hMain, const MSG& msg) {
     if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return true;
-    const bool letter = (msg.wParam >= 'A' && msg.wParam <= 'Z') || msg.wParam == VK_ESCAPE;
-    if (!letter || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return true;
+    const bool typed = (msg.wParam >= 'A' && msg.wParam <= 'Z') || msg.wParam == VK_ESCAPE;
+    if (!typed || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return true;
     if (!IsWindowEnabled(hMain)) return false;
     if (msg.hwnd != hMain && !IsChild(hMain, msg.hwnd)) return false;
     char kind[16] = "";

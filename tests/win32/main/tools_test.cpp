@@ -305,6 +305,8 @@ TEST_F(Tools, ARectangleIsAnOutlineAndAShiftReleaseFillsIt) {
     Command(IDM_UNDO, 1);
     EXPECT_EQ(Block(21, 20), pcolor);
     EXPECT_EQ(Block(10, 10), Ink(8));
+    Command(IDM_REDO, 1);
+    EXPECT_EQ(Block(21, 20), Ink(8));
 }
 
 TEST_F(Tools, EscOrLeavingTheCanvasDropsTheDrag) {
@@ -369,9 +371,13 @@ TEST_F(Tools, FlipsTurnTheFrameInPlaceAsOneStepEach) {
     EXPECT_EQ(Block(1, 1), Ink(3));
     EXPECT_EQ(Block(0, 0), Ink(5));
     EXPECT_EQ(history.undo.size(), 2u);
+    const std::vector<unsigned char> flipped = Pixels(fbuf);
     Command(IDM_UNDO, 1);
     Command(IDM_UNDO, 1);
     EXPECT_EQ(Pixels(fbuf), before);
+    Command(IDM_REDO, 1);
+    Command(IDM_REDO, 1);
+    EXPECT_EQ(Pixels(fbuf), flipped);
 }
 
 // Frame B (row 1) covers frame A (row 0) but for its art pixels (2, 1) and
@@ -440,6 +446,15 @@ protected:
         return c;
     }
     void Press(int id) { SendMessageA(wnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+    // The frames shown change twice within a second (8 a second).
+    bool TakesTurns() {
+        std::vector<int> seen;
+        for (int i = 0; i < 40 && seen.size() < 3; ++i) {
+            PumpMessages(25);
+            if (seen.empty() || seen.back() != player.frame) seen.push_back(player.frame);
+        }
+        return seen.size() == 3;
+    }
     std::string Text(int id) {
         char text[64] = {};
         GetDlgItemTextA(wnd, id, text, sizeof text);
@@ -458,12 +473,7 @@ TEST_F(Player, PlaysTheGroupBesideTheEditorOwnedByTheMainWindow) {
     EXPECT_EQ(player.mag, 2);
     EXPECT_EQ(Text(IDC_FP_SPEED), "8 frames a second");
     EXPECT_EQ(Text(IDC_FP_ZOOM), "2x");
-    std::vector<int> seen;
-    for (int i = 0; i < 40 && seen.size() < 3; ++i) {
-        PumpMessages(25);
-        if (seen.empty() || seen.back() != player.frame) seen.push_back(player.frame);
-    }
-    EXPECT_EQ(seen.size(), 3u) << "the frames did not take turns";
+    EXPECT_TRUE(TakesTurns());
     Press(IDC_FP_PLAY);
     EXPECT_FALSE(player.playing);
     EXPECT_EQ(Text(IDC_FP_PLAY), "Play");
@@ -495,6 +505,12 @@ TEST_F(Player, PlaysTheGroupBesideTheEditorOwnedByTheMainWindow) {
 // as the editor holds it; a saved frame shows as saved.
 TEST_F(Player, ShowsTheFrameBeingEditedDuringAStrokeAndAfterASave) {
     Open();
+    // It plays on while the button is held on the canvas.
+    Over(20, 20);
+    Button(MOUSEEVENTF_LEFTDOWN);
+    EXPECT_TRUE(TakesTurns());
+    EXPECT_EQ(mousedown, 1) << "the stroke ended";
+    Button(MOUSEEVENTF_LEFTUP);
     Press(IDC_FP_PLAY);
     if (player.frame != 0) Press(IDC_FP_NEXT);
     Command(IDC_COLOR_BOX0 + 12, STN_CLICKED);
@@ -513,6 +529,8 @@ TEST_F(Player, ShowsTheFrameBeingEditedDuringAStrokeAndAfterASave) {
     EXPECT_EQ(player.frame, 0);
     EXPECT_EQ(Shown(2 * 3, 0), Ink(12)) << "the saved frame, read from the ROM";
     EXPECT_EQ(Shown(0, 0), Ink(1));
+    Press(IDC_FP_PLAY);
+    EXPECT_TRUE(TakesTurns());
 }
 
 TEST_F(Player, FollowsTheGroupAndClosesWithTheMainWindow) {
