@@ -3,6 +3,7 @@
 #include "res/resource.h"
 #include "ui/canvas_view.h"
 #include "ui/dlg_main.h"
+#include "ui/frame_player.h"
 #include "ui/main_tools.h"
 
 // The main window is a modeless dialog; it has no dialog keyboard interface
@@ -23,6 +24,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int nCmdShow) {
     // GetMessageA answers -1 on failure; stop then instead of spinning.
     while ((got = GetMessageA(&msg, nullptr, 0, 0)) > 0) {
         if (KeyForMainWindow(hMain, msg) && TranslateAcceleratorA(hMain, accel, &msg)) continue;
+        // The frame player has the keyboard interface of a dialog: Tab
+        // between its buttons, Esc to close it.
+        HWND player = FramePlayerWindow();
+        if (player && IsDialogMessageA(player, &msg)) continue;
         RouteWheelToCanvas(hMain, msg);
         TranslateMessage(&msg);
         DispatchMessageA(&msg);

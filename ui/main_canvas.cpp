@@ -240,6 +240,7 @@ void InvalidateColorBoxes(HWND hDlg) {
 }
 
 void ShowNewFrame(HWND hDlg) {
+    CancelToolCmd(hDlg);
     ArtToBuf(curArt, palettes[pl1Sel], fbuf);
     ForgetOnion();
     ResetView();

@@ -32,7 +32,8 @@ void InvalidateColorBoxes(HWND hDlg);
 // Writes the palette's slots 1..15 to the ROM; a failure is told the user.
 void SavePalette(HWND hDlg, palette& pal);
 // Redraws fbuf from curArt with the selected group's palette, for a frame
-// just read: the view goes back to the top-left and the history is forgotten.
+// just read: a line or box being dragged is dropped, the view goes back to
+// the top-left and the history is forgotten.
 void ShowNewFrame(HWND hDlg);
 // Gives the selected group the changed palette and draws the frame again
 // through it (captured into curArt first), so every pixel keeps its slot
