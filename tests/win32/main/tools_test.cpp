@@ -36,7 +36,7 @@ uint32_t Block(int x, int y) {
 // Pumps until the thread sees the key or button vk down or up, as the
 // messages of real input reach it some time after SendInput.
 void AwaitState(int vk, bool up) {
-    for (int i = 0; i < 100 && (GetKeyState(vk) < 0) == up; ++i) PumpMessages(10);
+    for (int i = 0; i < 300 && (GetKeyState(vk) < 0) == up; ++i) PumpMessages(10);
     EXPECT_NE(GetKeyState(vk) < 0, up) << "key " << vk;
     PumpMessages(20);
 }
