@@ -132,8 +132,6 @@ void OnInit(HWND hDlg) {
     SetDialogIcon(hDlg, ICON_SMALL);
     if (!picture.data) picture.Init(kPictureWidth, kPictureHeight);
     player = PlayerState();
-    player.fps = kStartFps;
-    player.mag = kStartPlayMag;
     Show(hDlg);
     Restart(hDlg);
 }

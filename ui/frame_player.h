@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "edit/playback.h"
+
 // View > Play frames...: a window beside the editor, owned by the main
 // window and not modal, that plays the selected group's frames in the
 // frame list's order. The frame in the editor is shown as it is there.
@@ -17,8 +19,8 @@ struct PlayerState {
     int32_t group = -1;
     int32_t frame = 0;  // row of the frame list being shown
     int32_t count = 0;  // rows of the group
-    int fps = 8;
-    int mag = 2;
+    int fps = kStartFps;
+    int mag = kStartPlayMag;
     bool playing = true;
 };
 extern PlayerState player;
