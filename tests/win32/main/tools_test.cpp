@@ -104,7 +104,7 @@ protected:
 
 // Every magnification: the block painted, the readout and the block the
 // canvas shows under the pointer are the art pixel the pointer is over,
-// here near the left edge of the pixel as well as at its centre.
+// here at an art pixel's left column and bottom row as well as at its centre.
 TEST_F(Tools, EveryMagnificationPaintsTheArtPixelUnderTheRealPointer) {
     for (int mag : {1, 2, 3, 4, 8}) {
         SCOPED_TRACE("magnification " + std::to_string(mag));
@@ -116,11 +116,11 @@ TEST_F(Tools, EveryMagnificationPaintsTheArtPixelUnderTheRealPointer) {
         EXPECT_EQ(Block(7, 5), Ink(6 + mag));
         EXPECT_NE(Block(6, 5), Ink(6 + mag));
         EXPECT_NE(Block(7, 4), Ink(6 + mag));
-        CursorOnCanvas(9 * mag, 3 * mag + mag - 1);
+        CursorOnCanvas(20 * mag, 12 * mag + mag - 1);
         Button(MOUSEEVENTF_LEFTDOWN);
         Button(MOUSEEVENTF_LEFTUP);
-        EXPECT_STREQ(status2, "9,3");
-        EXPECT_EQ(Block(9, 3), Ink(6 + mag));
+        EXPECT_STREQ(status2, "20,12");
+        EXPECT_EQ(Block(20, 12), Ink(6 + mag));
         Compose();
         const RECT canvas = ItemRect(IDC_CANVAS);
         const int x = 7 * mag + mag / 2, y = 5 * mag + mag / 2;
