@@ -128,6 +128,19 @@ TEST_F(Tools, EveryMagnificationPaintsTheArtPixelUnderTheRealPointer) {
     }
 }
 
+// The dialog class takes double clicks: a quick second press arrives as a
+// double click, and paints (or fills, picks) as a press does.
+TEST_F(Tools, ADoubleClickIsAPressToo) {
+    Command(IDC_COLOR_BOX0 + 7, STN_CLICKED);
+    CursorOnCanvas(3 * 6 + 1, 3 * 6 + 1);
+    SendMessageA(hMain, WM_LBUTTONDBLCLK, MK_LBUTTON, 0);
+    SendMessageA(hMain, WM_LBUTTONUP, 0, 0);
+    EXPECT_EQ(Block(6, 6), Ink(7));
+    Command(IDC_COLOR_BOX0 + 2, STN_CLICKED);
+    SendMessageA(hMain, WM_RBUTTONDBLCLK, MK_RBUTTON, 0);
+    EXPECT_EQ(curCol, 7);
+}
+
 TEST_F(Tools, KeysChooseOneToolAtATimeWithARadioCheckAndTheStatusBarNamesIt) {
     EXPECT_EQ(currentTool, Tool::kPencil);
     EXPECT_TRUE(Checked(IDM_TOOL_PENCIL));
