@@ -8,10 +8,13 @@
 #include "res/resource.h"
 #include "ui/canvas_view.h"
 #include "ui/dlg_main.h"
+#include "ui/frame_player.h"
 #include "ui/main_drop.h"
+#include "ui/main_tools.h"
 
 // The main window is a modeless dialog; it has no dialog keyboard interface
-// (no IsDialogMessage), so Tab, Enter and Escape reach the focused control.
+// (no IsDialogMessage), so Tab and Enter reach the focused control; Esc is
+// an accelerator that drops a line or box being dragged.
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int nCmdShow) {
     HINSTANCE inst = GetModuleHandleA(nullptr);
     HWND hMain = CreateDialogParamA(inst, MAKEINTRESOURCEA(IDD_MAIN), nullptr, MAIN_DLG_Func, 0);
@@ -28,7 +31,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int nCmdShow) {
     BOOL got;
     // GetMessageA answers -1 on failure; stop then instead of spinning.
     while ((got = GetMessageA(&msg, nullptr, 0, 0)) > 0) {
-        if (TranslateAcceleratorA(hMain, accel, &msg)) continue;
+        if (KeyForMainWindow(hMain, msg) && TranslateAcceleratorA(hMain, accel, &msg)) continue;
+        // The frame player has the keyboard interface of a dialog: Tab
+        // between its buttons, Esc to close it.
+        HWND player = FramePlayerWindow();
+        if (player && IsDialogMessageA(player, &msg)) continue;
         RouteWheelToCanvas(hMain, msg);
         TranslateMessage(&msg);
         DispatchMessageA(&msg);

@@ -9,8 +9,10 @@
 
 #include "app/main.h"
 #include "bench/bench_support.h"
+#include "edit/art_tools.h"
 #include "edit/history.h"
 #include "edit/placement.h"
+#include "edit/playback.h"
 #include "edit/rom_guard.h"
 #include "edit/rom_map.h"
 #include "gfx/art-buf.h"
@@ -126,6 +128,47 @@ void BM_Shift(benchmark::State& state) {
     ReportRatio(state, t, base, "memcpy of fbuf");
 }
 BENCHMARK(BM_Shift)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Fill of the whole editing area: every art pixel of fbuf one colour, at
+// magnification 3, filled from the top-left corner with another by turns.
+void BM_FillWholeArea(benchmark::State& state) {
+    InitBuffers();
+    artMag = 3;
+    fbuf.Clear();
+    double base = MemcpyBaseline(BufferBytes(fbuf));
+    const uint32_t colors[2] = {0x0000F8, 0x00F800};
+    int64_t i = 0;
+    CaseTime t;
+    for (auto _ : state) {
+        bool filled = false;
+        EndIteration(state, t, SecondsOf([&] {
+                         filled = FillArea(fbuf, 3, {0, 0}, colors[i++ % 2]);
+                     }));
+        if (!filled) state.SkipWithError("the fill changed nothing");
+    }
+    ReportRatio(state, t, base, "memcpy of fbuf");
+}
+BENCHMARK(BM_FillWholeArea)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// One frame of the animation preview: a stored frame read from the ROM and
+// drawn at the preview's 2x, as each tick of the player does.
+void BM_PreviewFrame(benchmark::State& state) {
+    UseRom(ReadCopy());
+    const BenchFrame& f = TheFrame();
+    FrameBuffer picture;
+    picture.Init(183, 255);
+    double base = FreadBaseline(f.offset, static_cast<size_t>(f.storedBytes));
+    CaseTime t;
+    for (auto _ : state) {
+        EndIteration(state, t, SecondsOf([&] {
+                         InitArt(curArt, pointers[f.group].entries[f.frame]);
+                         ArtToBuf(curArt, palettes[f.group], picture, kStartPlayMag);
+                     }));
+    }
+    picture.Delete();
+    ReportRatio(state, t, base, "fread of the frame's bytes");
+}
+BENCHMARK(BM_PreviewFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // One undo or redo by turns of the largest step there is: every art pixel of
 // fbuf changed at magnification 3 (an import over the whole buffer).

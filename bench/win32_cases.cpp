@@ -9,6 +9,7 @@
 #include "bench/bench_support.h"
 #include "res/resource.h"
 #include "ui/dlg_main.h"
+#include "ui/frame_player.h"
 #include "ui/main_rom.h"
 
 namespace {
@@ -120,6 +121,68 @@ void BM_Stroke100(benchmark::State& state) {
     ReportRatio(state, t, base, "memcpy of showbuf and prevbuf, 100 times");
 }
 BENCHMARK(BM_Stroke100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same drag with the Line or the Rectangle tool: each move redraws the
+// shape shown over the view; the release draws it into fbuf.
+void Drag100(benchmark::State& state, int tool) {
+    HWND hMain = MainWindowFor(state);
+    if (hMain == nullptr) return;
+    RECT canvas;
+    GetWindowRect(GetDlgItem(hMain, IDC_CANVAS), &canvas);
+    SendMessageA(hMain, WM_COMMAND, tool, 0);
+    double base = MemcpyBaseline(PaintedBytes()) * kStrokeMoves;
+    CaseTime t;
+    for (auto _ : state) {
+        SetCursorPos(canvas.left + 10, canvas.top + 10);
+        double s = SecondsOf([&] { SendMessageA(hMain, WM_LBUTTONDOWN, MK_LBUTTON, 0); });
+        s += Repaint(hMain);
+        for (int i = 0; i < kStrokeMoves; i++) {
+            SetCursorPos(canvas.left + 10 + i * 2, canvas.top + 10 + i);
+            s += SecondsOf([&] { SendMessageA(hMain, WM_MOUSEMOVE, MK_LBUTTON, 0); });
+            s += Repaint(hMain);
+        }
+        s += SecondsOf([&] { SendMessageA(hMain, WM_LBUTTONUP, 0, 0); });
+        s += Repaint(hMain);
+        EndIteration(state, t, s);
+        PumpMessages();
+        ShowTheFrame(3);
+    }
+    SendMessageA(hMain, WM_COMMAND, IDM_TOOL_PENCIL, 0);
+    ReportRatio(state, t, base, "memcpy of showbuf and prevbuf, 100 times");
+}
+
+void BM_LineDrag100(benchmark::State& state) {
+    Drag100(state, IDM_TOOL_LINE);
+}
+void BM_BoxDrag100(benchmark::State& state) {
+    Drag100(state, IDM_TOOL_RECT);
+}
+BENCHMARK(BM_LineDrag100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoxDrag100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// One tick of the frame player beside the main window: the next frame
+// read, drawn at 2x and shown.
+void BM_PlayerTick(benchmark::State& state) {
+    HWND hMain = MainWindowFor(state);
+    if (hMain == nullptr) return;
+    SendMessageA(hMain, WM_COMMAND, IDM_PLAY_FRAMES, 0);
+    HWND player = FramePlayerWindow();
+    if (player == nullptr) {
+        state.SkipWithError("the frame player could not be opened");
+        return;
+    }
+    double base = MemcpyBaseline(size_t{183} * 255 * 4);
+    CaseTime t;
+    for (auto _ : state) {
+        EndIteration(state, t, SecondsOf([&] {
+                         SendMessageA(player, WM_TIMER, 1, 0);
+                         UpdateWindow(player);
+                     }));
+    }
+    DestroyWindow(player);
+    ReportRatio(state, t, base, "memcpy of the player's picture");
+}
+BENCHMARK(BM_PlayerTick)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Where the whole window's repaint goes: the controls of one kind, each
 // repainted by itself as a repaint of the whole window repaints it (its

@@ -53,6 +53,32 @@
 #define IDM_EXPORT_PALETTE 40022  // Art > Export palette...
 #define IDM_IMPORT_PALETTE 40023  // Art > Import palette...
 
+// The artist's tools: Tools popup, its keys, and the commands beside them
+#define IDM_TOOL_PENCIL 41000  // Tools > Pencil, B
+#define IDM_TOOL_FILL 41001    // Tools > Fill, G
+#define IDM_TOOL_LINE 41002    // Tools > Line, L
+#define IDM_TOOL_RECT 41003    // Tools > Rectangle, U
+#define IDM_TOOL_PICK 41004    // Tools > Pick, I
+#define IDM_TOOL_CANCEL 41005  // Esc: drops a line or box being dragged
+#define IDM_FLIP_H 41010       // Art > Flip horizontally, Shift+H
+#define IDM_FLIP_V 41011       // Art > Flip vertically, Shift+V
+#define IDM_ONION_SKIN 41020   // View > Onion skin
+#define IDM_PLAY_FRAMES 41021  // View > Play frames...
+
+// Frame player (modeless, owned by the main window)
+#define IDD_FRAME_PLAYER 41050
+#define IDC_FP_VIEW 41051
+#define IDC_FP_PLAY 41052  // "Play" / "Pause"
+#define IDC_FP_PREV 41053
+#define IDC_FP_NEXT 41054
+#define IDC_FP_SLOWER 41055
+#define IDC_FP_FASTER 41056
+#define IDC_FP_SPEED 41057  // "8 frames a second"
+#define IDC_FP_FRAME 41058  // "Frame 1 of 3"
+#define IDC_FP_ZOOM_OUT 41059
+#define IDC_FP_ZOOM_IN 41060
+#define IDC_FP_ZOOM 41061  // "2x"
+
 // Bitmap import dialog (103)
 #define IDC_BI_VIEW 1101  // portion selector
 #define IDC_BI_ZOOM_IN 1102

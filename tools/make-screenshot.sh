@@ -2,7 +2,8 @@
 # Writes docs/screenshot.png: the main window with the demo ROM open, frame 0
 # of group $1 (default 3) at magnification 3, grid on; and, for the user's
 # guide, docs/import-dialog.png: the bitmap import dialog showing that frame
-# as the indexed PNG the command-line tool exports. Needs the windows build
+# as the indexed PNG the command-line tool exports, and docs/frame-player.png:
+# the frame player beside the main window, paused. Needs the windows build
 # (with quillox-e2e-tool), the native demo ROM tool and quillox-art, and runs
 # on a private Xvfb.
 set -euo pipefail
@@ -75,6 +76,21 @@ echo "make-screenshot: wrote docs/import-dialog.png"
 # Alt+F4 closes the dialog (the main window's Exit is Alt+F5).
 xdotool key alt+F4
 sleep 0.5
+
+# The frame player: View > Play frames... through the keyboard (F10, then
+# the third popup, then its fifth item), paused.
+xdotool key F10 Right Right Down Down Down Down Down Return
+player=$(wait_for "Play frames" | head -1)
+sleep 0.5
+read -r px py < <(bash tools/wine-run.sh "$build_root/windows/quillox-e2e-tool.exe" locate-player |
+    awk '$1 == "pause" { print $2, $3 }')
+xdotool mousemove "$px" "$py" click 1
+sleep 0.3
+eval "$(xdotool getwindowgeometry --shell "$main")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 8))
+sleep 0.5
+import -window "$player" docs/frame-player.png
+echo "make-screenshot: wrote docs/frame-player.png"
 xdotool key alt+F5
 wait "$editor_pid" || true
 editor_pid=

@@ -381,19 +381,24 @@ INT_PTR OnMouseMove(HWND hDlg) {
     return TRUE;
 }
 
-// Opening sets the icon and starts with both boxes unchecked; the file
-// field stays empty until a Browse, unless the dialog was opened with a
-// file (one dropped on the main window), which is then chosen as Browse
-// chooses it.
+// Opening sets the icon and starts with both boxes unchecked and no
+// picture: the file field is empty until a Browse, and OK imports nothing
+// chosen before; the zoom stays. A dialog opened with a file (one dropped
+// on the main window) then chooses it as Browse does.
 INT_PTR OnInit(HWND hDlg, const char* path) {
     SetDialogIcon(hDlg, ICON_SMALL);
     cip = false;
     cipo = false;
+    DropPicture();
+    bi_filename[0] = '\0';
+    ciw = cih = 0;
+    scrx = scry = 0;
+    rectt = rectl = rectb = rectr = 0;
     if (path) Choose(hDlg, path);
     return TRUE;
 }
 
-// Closing drops the picture; the path and the other settings stay.
+// Closing (the close box or Esc) drops the picture.
 INT_PTR OnClose(HWND hDlg) {
     DropPicture();
     EndDialog(hDlg, 0);
@@ -407,6 +412,8 @@ INT_PTR CALLBACK BI_DLG_Func(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) 
         case WM_INITDIALOG:
             return OnInit(hDlg, reinterpret_cast<const char*>(lParam));
         case WM_COMMAND:
+            // Esc comes as IDCANCEL and leaves as the close box does.
+            if (LOWORD(wParam) == IDCANCEL) return OnClose(hDlg);
             return OnCommand(hDlg, LOWORD(wParam));
         case WM_PAINT:
             OnPaint(hDlg);

@@ -6,8 +6,8 @@
 #include <vector>
 
 // The "Bitmap Importing Options" dialog (template IDD_BITMAP_IMPORT). Its
-// state is program-wide: a second opening shows the picture, zoom, scroll
-// position and portion of the first.
+// state is program-wide; each opening starts without a picture, a file or
+// a portion, at the zoom of the last one.
 INT_PTR CALLBACK BI_DLG_Func(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
 
 extern char bi_filename[260];  // the chosen BMP file, imported by OK

@@ -5,6 +5,7 @@
 #include "rom/rom_file.h"
 #include "ui/canvas_view.h"
 #include "ui/dlg_about.h"
+#include "ui/frame_player.h"
 #include "ui/main_canvas.h"
 #include "ui/main_clipboard.h"
 #include "ui/main_drop.h"
@@ -12,6 +13,7 @@
 #include "ui/main_io.h"
 #include "ui/main_rom.h"
 #include "ui/main_status.h"
+#include "ui/main_tools.h"
 
 namespace {
 
@@ -70,10 +72,21 @@ constexpr CommandRoute kRoutes[] = {
     {IDM_IMPORT_SC, IDM_IMPORT_SC, kAnyCode, Run<ImportScCmd>, true},
     {IDM_EXPORT_PALETTE, IDM_EXPORT_PALETTE, kAnyCode, Run<ExportPaletteCmd>, true},
     {IDM_IMPORT_PALETTE, IDM_IMPORT_PALETTE, kAnyCode, Run<ImportPaletteCmd>, true},
+    {IDM_TOOL_PENCIL, IDM_TOOL_PENCIL, kAnyCode, Run<PencilToolCmd>, true},
+    {IDM_TOOL_FILL, IDM_TOOL_FILL, kAnyCode, Run<FillToolCmd>, true},
+    {IDM_TOOL_LINE, IDM_TOOL_LINE, kAnyCode, Run<LineToolCmd>, true},
+    {IDM_TOOL_RECT, IDM_TOOL_RECT, kAnyCode, Run<RectToolCmd>, true},
+    {IDM_TOOL_PICK, IDM_TOOL_PICK, kAnyCode, Run<PickToolCmd>, true},
+    {IDM_TOOL_CANCEL, IDM_TOOL_CANCEL, kAnyCode, Run<CancelToolCmd>, true},
+    {IDM_FLIP_H, IDM_FLIP_H, kAnyCode, Run<FlipHorizontalCmd>, true},
+    {IDM_FLIP_V, IDM_FLIP_V, kAnyCode, Run<FlipVerticalCmd>, true},
+    {IDM_ONION_SKIN, IDM_ONION_SKIN, kAnyCode, Run<OnionSkinCmd>, true},
+    {IDM_PLAY_FRAMES, IDM_PLAY_FRAMES, kAnyCode, Run<PlayFramesCmd>, true},
+    {IDC_CLR, IDC_CLR, kAnyCode, Run<ClearArtCmd>, true},
 };
 
-// A command without a row (the "Clr" button, a notification code that no
-// row answers) does nothing.
+// A command without a row (a notification code that no row answers) does
+// nothing.
 void RouteCommand(HWND hDlg, WPARAM wParam) {
     const int id = LOWORD(wParam);
     const int code = HIWORD(wParam);
@@ -100,14 +113,21 @@ INT_PTR CALLBACK MAIN_DLG_Func(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
         case WM_COMMAND:
             RouteCommand(hDlg, wParam);
             return TRUE;
+        // The dialog class takes double clicks: a quick second press is a
+        // press all the same, so quick clicks each paint.
         case WM_LBUTTONDOWN:
-            MouseDown(hDlg);
+        case WM_LBUTTONDBLCLK:
+            MouseDown(hDlg, wParam);
             return TRUE;
         case WM_MOUSEMOVE:
-            MouseMove(hDlg);
+            MouseMove(hDlg, wParam);
             return TRUE;
         case WM_LBUTTONUP:
-            MouseUp(hDlg);
+            MouseUp(hDlg, wParam);
+            return TRUE;
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+            if (rom_open) PickAtCursor(hDlg);
             return TRUE;
         case WM_MOUSEWHEEL:
             WheelCanvas(hDlg, wParam, false);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "edit/art_tools.h"
 #include "edit/stroke.h"
 #include "gfx/art-buf.h"
 #include "gfx/framebuffer.h"
@@ -21,6 +22,7 @@
 #include "ui/main_rom.h"
 #include "ui/main_state.h"
 #include "ui/main_status.h"
+#include "ui/main_tools.h"
 #include "ui/rom_writes.h"
 
 namespace {
@@ -47,11 +49,6 @@ void PaintTransparentBox(HWND hDlg, HDC hdc) {
     LineTo(hdc, rect.right - 1, rect.top);
     SelectObject(hdc, old);
     DeleteObject(pen);
-}
-
-// Truncating division, so positions just left of or above the canvas snap to 0.
-int SnapToArtPixel(int v) {
-    return v - v % artMag;
 }
 
 // The art pixel of fbuf under the cursor.
@@ -103,9 +100,7 @@ void AddImagePart(HWND hDlg, int id, const FrameBuffer& buf, PixelRect part, HRG
 void AddArtPixels(HWND hDlg, ArtPoint a, ArtPoint b, HRGN changed) {
     const PixelRect art = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
                            std::max(a.y, b.y) + 1};
-    const PixelRect blocks = {(art.left - viewx) * artMag, (art.top - viewy) * artMag,
-                              (art.right - viewx) * artMag, (art.bottom - viewy) * artMag};
-    AddImagePart(hDlg, IDC_CANVAS, showbuf, blocks, changed);
+    AddCanvasArt(hDlg, art, changed);
     AddImagePart(hDlg, IDC_PREVIEW, prevbuf, art, changed);
 }
 
@@ -145,8 +140,7 @@ ArtPoint strokeLast;
 // The art pixel under the cursor, and every one on the line to it from the
 // one painted before, so a fast stroke leaves no gaps.
 void PaintStroke(HWND hDlg, HRGN changed) {
-    const uint32_t color =
-        transActive ? c32to256(c256to32(pcolor)) : c32to256(palettes[pl1Sel].colors[curCol]);
+    const uint32_t color = InkColor();
     const ArtPoint at = Hovered();
     const ArtPoint from = strokePainted ? strokeLast : at;
     if (!strokePainted) {
@@ -214,6 +208,26 @@ bool ChooseScreenColor(HWND hDlg, uint32_t* color) {
 
 }  // namespace
 
+uint32_t InkColor() {
+    return transActive ? c32to256(c256to32(pcolor)) : c32to256(palettes[pl1Sel].colors[curCol]);
+}
+
+void AddCanvasArt(HWND hDlg, PixelRect art, HRGN changed) {
+    const PixelRect blocks = {(art.left - viewx) * artMag, (art.top - viewy) * artMag,
+                              (art.right - viewx) * artMag, (art.bottom - viewy) * artMag};
+    AddImagePart(hDlg, IDC_CANVAS, showbuf, blocks, changed);
+}
+
+// Measured from the image's top-left pixel, 2 pixels inside the canvas's
+// outer corner, so the art pixel is the one drawn under the cursor.
+CanvasSpot CursorSpot(HWND hDlg) {
+    RECT canvas;
+    POINT cursor;
+    if (!GetWindowRect(DlgItem(hDlg, IDC_CANVAS), &canvas) || !GetCursorPos(&cursor)) return {};
+    return SpotOnImage(cursor.x - canvas.left - 2, cursor.y - canvas.top - 2, kCanvasWidth,
+                       kCanvasHeight, artMag, {viewx, viewy});
+}
+
 void SavePalette(HWND hDlg) {
     const RomWrite written = WritePaletteToRom(hDlg, pl1Sel);
     if (written.outcome != RomWriteOutcome::Failed) return;
@@ -231,7 +245,9 @@ void InvalidateColorBoxes(HWND hDlg) {
 }
 
 void ShowNewFrame(HWND hDlg) {
+    CancelToolCmd(hDlg);
     ArtToBuf(curArt, palettes[pl1Sel], fbuf);
+    ForgetOnion();
     ResetView();
     ForgetEdits(hDlg);
     NoteHighSlots(hDlg);
@@ -260,6 +276,7 @@ void InitCanvas(HWND hDlg) {
     prevbuf.Init(61, 85);
     CheckMenuItem(GetMenu(hDlg), IDM_GRID, MF_BYCOMMAND | (grid ? MF_CHECKED : MF_UNCHECKED));
     ForgetEdits(hDlg);
+    InitTools(hDlg);
 }
 
 void PaintMain(HWND hDlg) {
@@ -282,6 +299,7 @@ void ComposeMain(HWND hDlg, HDC hdc) {
         ImageRect(hDlg, IDC_PREVIEW, prevbuf, &preview) && VisiblePart(hdc, preview, &previewPart);
     if (showCanvas && grid) CopyGridBufPart(fbuf, left, top, showbuf, defgrcol, artMag, canvasPart);
     if (showCanvas && !grid) CopyBufPart(fbuf, left, top, showbuf, canvasPart);
+    if (showCanvas) ComposeCanvasExtras(canvasPart);
     if (showPreview) ShrinkBufPart(fbuf, artMag, prevbuf, previewPart);
     if (showCanvas) BlitPart(hdc, showbuf, canvas, canvasPart);
     if (showPreview) BlitPart(hdc, prevbuf, preview, previewPart);
@@ -306,29 +324,28 @@ void PaintColorBoxes(HWND hDlg, HDC hdc) {
     FillControl(hDlg, hdc, IDC_CUR_COLOR, pal.colors[curCol]);
 }
 
-void MouseDown(HWND hDlg) {
+void MouseDown(HWND hDlg, WPARAM keys) {
     mousedown = 1;
     strokePainted = false;
+    if (rom_open && ToolPress(hDlg, keys)) return;
     if (rom_open) BeginEdit();
     SendMessageA(hDlg, WM_MOUSEMOVE, 0, 0);
 }
 
-void MouseUp(HWND hDlg) {
+void MouseUp(HWND hDlg, WPARAM keys) {
     mousedown = 0;
+    ToolRelease(hDlg, keys);
     EndEdit(hDlg);
 }
 
 // The cursor is read from the screen, not from the message, so the press
 // above can paint through a WM_MOUSEMOVE without coordinates.
-void MouseMove(HWND hDlg) {
+void MouseMove(HWND hDlg, WPARAM keys) {
     if (!rom_open) return;
-    RECT canvas;
-    POINT cursor;
-    if (!GetWindowRect(DlgItem(hDlg, IDC_CANVAS), &canvas) || !GetCursorPos(&cursor)) return;
-    mousex = SnapToArtPixel(cursor.x - canvas.left);
-    mousey = SnapToArtPixel(cursor.y - canvas.top);
-    const bool inside =
-        mousex >= 0 && mousex <= kCanvasWidth && mousey >= 0 && mousey <= kCanvasHeight;
+    const CanvasSpot spot = CursorSpot(hDlg);
+    mousex = (spot.art.x - viewx) * artMag;
+    mousey = (spot.art.y - viewy) * artMag;
+    const bool inside = spot.inside;
     // What the move changes is asked for in one request, each being a round
     // trip to the Wine server; without the controls, since no control lies
     // over the status bar and the canvas and preview draw only their frames.
@@ -336,9 +353,11 @@ void MouseMove(HWND hDlg) {
     ShowCoordinates(hDlg, inside, changed);
     if (mousedown && !inside) {
         mousedown = 0;
+        DropDrag(hDlg, changed);
         EndEdit(hDlg);
     }
-    if (mousedown) PaintStroke(hDlg, changed);
+    if (mousedown && currentTool == Tool::kPencil) PaintStroke(hDlg, changed);
+    if (mousedown && currentTool != Tool::kPencil) ToolDrag(hDlg, spot, keys, changed);
     RECT box;
     if (GetRgnBox(changed, &box) != NULLREGION) {
         RedrawWindow(hDlg, nullptr, changed, RDW_INVALIDATE | RDW_NOCHILDREN);

@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 
+#include "edit/art_tools.h"
 #include "gfx/framebuffer.h"
 #include "rom/quillox_palette.h"
 
@@ -33,7 +34,8 @@ void InvalidateColorBoxes(HWND hDlg);
 // is told the user.
 void SavePalette(HWND hDlg);
 // Redraws fbuf from curArt with the selected group's palette, for a frame
-// just read: the view goes back to the top-left and the history is forgotten.
+// just read: a line or box being dragged is dropped, the view goes back to
+// the top-left and the history is forgotten.
 void ShowNewFrame(HWND hDlg);
 // Redraws fbuf from curArt just saved, keeping the view and the history.
 void ShowSavedFrame(HWND hDlg);
@@ -47,9 +49,19 @@ void NoteHighSlots(HWND hDlg);
 // changed, when the picture does not fit a frame record.
 bool RecolorFrame(HWND hDlg, const palette& changed, const char* failure);
 
-void MouseDown(HWND hDlg);
-void MouseUp(HWND hDlg);
-void MouseMove(HWND hDlg);
+// The mouse over the main window; keys are the message's MK_ flags.
+void MouseDown(HWND hDlg, WPARAM keys = 0);
+void MouseUp(HWND hDlg, WPARAM keys = 0);
+void MouseMove(HWND hDlg, WPARAM keys = 0);
+// The art pixel of fbuf under the cursor, and whether it is on the canvas's
+// image.
+CanvasSpot CursorSpot(HWND hDlg);
+// What the tools paint with: the selected slot's colour, or the
+// transparent colour while drawing with it.
+uint32_t InkColor();
+// Adds the blocks of a box of fbuf's art pixels, where the view shows
+// them on the canvas, to the region of what is to be repainted.
+void AddCanvasArt(HWND hDlg, PixelRect art, HRGN changed);
 
 void PickColorCmd(HWND hDlg, int id);
 void EditColorCmd(HWND hDlg, int id);

@@ -10,6 +10,7 @@
 #include "ui/main_canvas.h"
 #include "ui/main_state.h"
 #include "ui/main_status.h"
+#include "ui/main_tools.h"
 #include "ui/rom_writes.h"
 
 History history;
@@ -81,13 +82,16 @@ void MarkArtSaved(HWND hDlg) {
 }
 
 // Ctrl+Z with the button held undoes the stroke so far and ends it, so the
-// held button paints nothing that no step would hold.
+// held button paints nothing that no step would hold; a line or a box being
+// dragged is dropped.
 void UndoCmd(HWND hDlg) {
+    CancelToolCmd(hDlg);
     mousedown = 0;
     Show(hDlg, Undo(history, fbuf, artMag, RenderOrigin(curArt), palettes[pl1Sel]));
 }
 
 void RedoCmd(HWND hDlg) {
+    CancelToolCmd(hDlg);
     mousedown = 0;
     Show(hDlg, Redo(history, fbuf, artMag, RenderOrigin(curArt), palettes[pl1Sel]));
 }

@@ -3,11 +3,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "res/resource.h"
 #include "rom/rom_file.h"
 #include "ui/main_edit.h"
 #include "ui/main_state.h"
+#include "ui/main_tools.h"
 
 namespace {
 
@@ -39,6 +42,15 @@ constexpr MenuHint kHints[] = {
     {IDM_PASTE, "Pastes a picture from the clipboard into the current art"},
     {IDM_EXPORT_PALETTE, "Exports the current palette to a palette file"},
     {IDM_IMPORT_PALETTE, "Imports a palette file into the current palette"},
+    {IDM_TOOL_PENCIL, "Paints the current art one art pixel at a time"},
+    {IDM_TOOL_FILL, "Fills an area of one colour; Shift+click replaces it"},
+    {IDM_TOOL_LINE, "Draws a straight line by dragging on the canvas"},
+    {IDM_TOOL_RECT, "Draws a box by dragging; Shift at the release fills it"},
+    {IDM_TOOL_PICK, "Takes the colour under the cursor to paint with"},
+    {IDM_FLIP_H, "Mirrors the current art left to right in place"},
+    {IDM_FLIP_V, "Mirrors the current art top to bottom in place"},
+    {IDM_ONION_SKIN, "Shows the previous frame faintly behind the current art"},
+    {IDM_PLAY_FRAMES, "Plays the frames of the current group in a window"},
 };
 
 const char* HintFor(int id) {
@@ -48,32 +60,31 @@ const char* HintFor(int id) {
     return nullptr;
 }
 
-// Right of the hint, ending at the separator.
-constexpr int kSlotNoteRight = 112;
-
 void HorizontalLine(HDC hdc, int left, int right, int y) {
     MoveToEx(hdc, left, y, nullptr);
     LineTo(hdc, right, y);
 }
 
-// A field of its own left of the coordinates, drawn with the font and pen
-// 3 selected as far as the paint reaches it; answers its left edge, where
-// its separator stands. The bar's font never changes, so the text is
-// measured once.
-int DrawUnsavedMark(HDC hdc, const RECT& client, int bar) {
-    static int width = -1;
-    const int length = static_cast<int>(strlen(kUnsavedMark));
-    if (width < 0) {
-        SIZE size = {};
-        GetTextExtentPoint32A(hdc, kUnsavedMark, length, &size);
-        width = size.cx;
-    }
-    const int left = client.right - 106 - width - 12;
-    const RECT field = {left, bar, client.right - 106, client.bottom};
+// The bar's font never changes, so a text is measured once.
+int TextWidth(HDC hdc, const char* text) {
+    static std::map<std::string, int> widths;
+    const auto found = widths.find(text);
+    if (found != widths.end()) return found->second;
+    SIZE size = {};
+    GetTextExtentPoint32A(hdc, text, static_cast<int>(strlen(text)), &size);
+    return widths[text] = size.cx;
+}
+
+// A field of the bar that ends at right and opens with a separator, drawn
+// with the font and pen selected as far as the paint reaches it; answers
+// its left edge. The fields stand right to left from the coordinates.
+int DrawField(HDC hdc, const char* text, int right, int bar, int bottom) {
+    const int left = right - TextWidth(hdc, text) - 12;
+    const RECT field = {left, bar, right, bottom};
     if (!RectVisible(hdc, &field)) return left;
     MoveToEx(hdc, left, bar + 2, nullptr);
-    LineTo(hdc, left, client.bottom - 2);
-    TextOutA(hdc, left + 6, bar + 6, kUnsavedMark, length);
+    LineTo(hdc, left, bottom - 2);
+    TextOutA(hdc, left + 6, bar + 6, text, static_cast<int>(strlen(text)));
     return left;
 }
 
@@ -140,21 +151,17 @@ void DrawMainStatusBar(HWND hDlg, HDC hdc) {
 
     HGDIOBJ oldFont = SelectObject(hdc, font);
     SetBkMode(hdc, TRANSPARENT);
-    // Only while there is something to lose, so the bar is otherwise as ever;
-    // the status text then stops short of the mark.
-    const int length = static_cast<int>(strlen(status));
-    if (rom_open && HasUnsavedArt()) {
-        const RECT left = {client.left, bar, DrawUnsavedMark(hdc, client, bar), client.bottom};
-        ExtTextOutA(hdc, client.left + 4, bar + 4, ETO_CLIPPED, &left, status, length, nullptr);
-    } else {
-        TextOutA(hdc, client.left + 4, bar + 4, status, length);
-    }
+    // Left of the coordinates: the tool, then while there is something to
+    // lose the unsaved mark, then the count of pixels of slots above 15 when
+    // the frame has any. The hint stops short of them.
+    int fields = DrawField(hdc, ToolName(), client.right - 106, bar, client.bottom);
+    if (rom_open && HasUnsavedArt())
+        fields = DrawField(hdc, kUnsavedMark, fields, bar, client.bottom);
+    if (slotNote[0] != '\0') fields = DrawField(hdc, slotNote, fields, bar, client.bottom);
+    const RECT hint = {client.left, bar, fields, client.bottom};
+    ExtTextOutA(hdc, client.left + 4, bar + 4, ETO_CLIPPED, &hint, status,
+                static_cast<int>(strlen(status)), nullptr);
     TextOutA(hdc, client.right - 100, bar + 6, status2, static_cast<int>(strlen(status2)));
-    SIZE note;
-    const int noteLength = static_cast<int>(strlen(slotNote));
-    if (noteLength > 0 && GetTextExtentPoint32A(hdc, slotNote, noteLength, &note)) {
-        TextOutA(hdc, client.right - kSlotNoteRight - note.cx, bar + 4, slotNote, noteLength);
-    }
 
     SelectObject(hdc, oldPen);
     SelectObject(hdc, oldFont);

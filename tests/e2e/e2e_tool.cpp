@@ -7,6 +7,7 @@
 //   quillox-e2e-tool make ROM
 //   quillox-e2e-tool locate [GROUP]       (prints "name x y" lines)
 //   quillox-e2e-tool locate-import        (the same for the bitmap import dialog)
+//   quillox-e2e-tool locate-player        (the same for the frame player)
 //   quillox-e2e-tool locate-box CAPTION   (the same for a message box's buttons)
 //   quillox-e2e-tool idle                 (returns once the editor takes messages again)
 //   quillox-e2e-tool rows                 (prints "groups N frames M", the lists' rows)
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     if (cmd == "make" && argc == 3) return Make(argv[2]);
     if (cmd == "locate") return Locate(argc > 2 ? std::atoi(argv[2]) : kGroup);
     if (cmd == "locate-import") return LocateImport();
+    if (cmd == "locate-player") return LocatePlayer();
     if (cmd == "locate-box" && argc == 3) return LocateBox(argv[2]);
     if (cmd == "idle") return Idle();
     if (cmd == "rows") return Rows();
@@ -45,10 +47,11 @@ int main(int argc, char** argv) {
     if (cmd == "exported" && argc == 3) return Exported(argv[2]);
     if (cmd == "paint" && argc == 3) return Paint(argv[2]);
     if (cmd == "rom" && argc == 4) return Rom(argv[2], std::strtoul(argv[3], nullptr, 10));
-    std::fprintf(stderr,
-                 "usage: quillox-e2e-tool make ROM | locate [GROUP] | locate-import |\n"
-                 "       locate-box CAPTION | idle | active CAPTION | text CAPTION |\n"
-                 "       shot PPM stroke|import |\n"
-                 "       exported BMP | paint BMP | rom ROM SIZE\n");
+    std::fprintf(
+        stderr,
+        "usage: quillox-e2e-tool make ROM | locate [GROUP] | locate-import | locate-player |\n"
+        "       locate-box CAPTION | idle | active CAPTION | text CAPTION |\n"
+        "       shot PPM stroke|import |\n"
+        "       exported BMP | paint BMP | rom ROM SIZE\n");
     return 2;
 }

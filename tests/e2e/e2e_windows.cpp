@@ -84,20 +84,19 @@ int Locate(int group) {
     std::printf("group %ld %ld\n", row.x + 10,
                 row.y + (group - topIndex) * itemHeight + itemHeight / 2);
     PrintCentre("colour", GetDlgItem(hMain, IDC_COLOR_BOX0 + kPaintSlot));
-    // The canvas measures the cursor from its outer corner and snaps it to
-    // art pixels: one pixel in is art pixel (0, 0) for any magnification.
-    // The block painted there shows from 2 pixels inside the canvas on; its
-    // centre is clear of the grid lines.
+    // The image sits 2 pixels inside the canvas, and the cursor paints the
+    // art pixel it is over: one pixel into a block is clear of the grid.
     RECT canvas = ScreenRect(GetDlgItem(hMain, IDC_CANVAS));
     for (int x = kStrokeFrom; x <= kStrokeTo; ++x) {
-        std::printf("stroke%d %ld %ld\n", x - kStrokeFrom, canvas.left + x * kMag + 1,
-                    canvas.top + kStrokeRow * kMag + 1);
+        std::printf("stroke%d %ld %ld\n", x - kStrokeFrom, canvas.left + 2 + x * kMag + 1,
+                    canvas.top + 2 + kStrokeRow * kMag + 1);
         std::printf("block%d %ld %ld\n", x - kStrokeFrom, canvas.left + 2 + x * kMag + 1,
                     canvas.top + 2 + kStrokeRow * kMag + 1);
     }
     std::printf("ink %06X\n", Rgb(SlotColor(kGroup, kPaintSlot)));
     // A slip of the hand off the stroke's row, which Ctrl+Z takes back.
-    std::printf("slip %ld %ld\n", canvas.left + kSlipX * kMag + 1, canvas.top + kSlipY * kMag + 1);
+    std::printf("slip %ld %ld\n", canvas.left + 2 + kSlipX * kMag + 1,
+                canvas.top + 2 + kSlipY * kMag + 1);
     std::printf("slipblock %ld %ld\n", canvas.left + 2 + kSlipX * kMag + 1,
                 canvas.top + 2 + kSlipY * kMag + 1);
     std::printf("slipwas %06X\n", Rgb(SlotColor(kGroup, FixtureIndex(kSlipX, kSlipY))));
@@ -125,6 +124,14 @@ int LocateImport() {
     PrintCentre("palette", GetDlgItem(box, IDC_BI_IMPORT_PALETTE));
     PrintCentre("browse", GetDlgItem(box, IDC_BI_BROWSE));
     PrintCentre("ok", GetDlgItem(box, IDOK));
+    return 0;
+}
+
+int LocatePlayer() {
+    HWND box = ShownBox("Play frames");
+    if (!box) return 1;
+    PrintCentre("pause", GetDlgItem(box, IDC_FP_PLAY));
+    PrintCentre("next", GetDlgItem(box, IDC_FP_NEXT));
     return 0;
 }
 

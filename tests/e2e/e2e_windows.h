@@ -14,6 +14,8 @@ HWND FindBox(const char* caption);
 int Locate(int group);
 // quillox-e2e-tool locate-import: the controls of the bitmap import dialog.
 int LocateImport();
+// quillox-e2e-tool locate-player: the frame player's Play/Pause and ">".
+int LocatePlayer();
 // quillox-e2e-tool locate-box CAPTION: a message box's buttons.
 int LocateBox(const char* caption);
 // quillox-e2e-tool idle: returns once the editor takes messages again.

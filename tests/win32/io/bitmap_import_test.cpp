@@ -281,12 +281,13 @@ TEST_F(BitmapImport, AnImportWithItsPaletteWrittenIsUndoneInTheRomToo) {
     EXPECT_EQ(ReadBytes(FixtureRomPath()), romImported);
 }
 
-TEST_F(BitmapImport, StateOutlivesTheDialogAndClosingDropsOnlyThePicture) {
+TEST_F(BitmapImport, EachOpeningStartsWithoutAPictureAndKeepsOnlyTheZoom) {
     std::string path = WritePicture(dir + "\\small.bmp", 100, 50, Pattern);
     dlg = OpenDialog();
     Browse(dlg, path);
     ResetView(dlg);
     Press(dlg, IDC_BI_ZOOM_IN);
+    Press(dlg, IDC_BI_SCROLL_RIGHT, 2);
     Check(dlg, IDC_BI_IMPORT_PORTION);
     Mouse(dlg, WM_LBUTTONDOWN, 4, 4);
     Mouse(dlg, WM_MOUSEMOVE, 30, 15);
@@ -295,17 +296,16 @@ TEST_F(BitmapImport, StateOutlivesTheDialogAndClosingDropsOnlyThePicture) {
     DestroyWindow(dlg);
     dlg = nullptr;
     ASSERT_EQ(scrm, 3);
-    ASSERT_EQ(rectl, 1);
-    ASSERT_EQ(rectr, 11);
+    ASSERT_EQ(rectr, 13);
+    const uint32_t imported = ArtPixel(0, 0);
 
-    // Second opening, through the window's command: same picture, zoom and
-    // portion; the check boxes start unchecked and the file field empty
-    // (only Browse fills it); closed with the close box.
+    // Second opening, through the window's command: the zoom stays; no
+    // picture, no file, no portion, the check boxes unchecked.
     struct Seen {
         std::string file;
         bool paletteChecked = true, portionChecked = true;
         uint32_t shown = 0;
-    } second, third;
+    } second;
     auto look = [](Seen& s) {
         return [&s](HWND box) {
             char text[260] = {};
@@ -320,23 +320,25 @@ TEST_F(BitmapImport, StateOutlivesTheDialogAndClosingDropsOnlyThePicture) {
     };
     EXPECT_TRUE(RunCommand(MainWindow(), IDC_IMPORT_BITMAP, {{kDialog, look(second)}}));
     EXPECT_EQ(second.file, "");
-    EXPECT_STREQ(bi_filename, path.c_str());
+    EXPECT_STREQ(bi_filename, "");
     EXPECT_FALSE(second.paletteChecked);
     EXPECT_FALSE(second.portionChecked);
-    EXPECT_EQ(second.shown, Pattern(20, 8));
+    EXPECT_EQ(second.shown, kGrey);
     EXPECT_EQ(scrm, 3);
-    EXPECT_EQ(rectl, 1);
-    EXPECT_EQ(rectr, 11);
+    EXPECT_EQ(scrx, 0);
+    EXPECT_EQ(rectr, 0);
 
-    // After the close box no picture is shown, but OK still imports the
-    // file (the whole of it, "Import Portion" being unchecked).
-    EXPECT_TRUE(RunCommand(MainWindow(), IDC_IMPORT_BITMAP, {{kDialog, look(third)}}));
-    EXPECT_EQ(third.file, "");
-    EXPECT_EQ(third.shown, kGrey);
-    EXPECT_TRUE(RunCommand(MainWindow(), IDC_IMPORT_BITMAP, {{kDialog, PostClick(IDOK)}}));
-    EXPECT_EQ(rectb, -20);
-    EXPECT_EQ(ArtPixel(99, 49), Pattern(99, 49));
-    EXPECT_EQ(ArtPixel(0, 0), Pattern(0, 0));
+    // OK without a Browse imports nothing and says why; the frame stays.
+    std::vector<ModalSeen> seen;
+    EXPECT_TRUE(RunCommand(MainWindow(), IDC_IMPORT_BITMAP,
+                           {{kDialog, PostClick(IDOK), true},
+                            {"Quillox Art Editor", PressButton(IDOK)},
+                            {kDialog, [](HWND box) { PostMessageA(box, WM_CLOSE, 0, 0); }}},
+                           &seen))
+        << Describe(seen);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_NE(seen[1].text.find("(no file chosen: use Browse)"), std::string::npos);
+    EXPECT_EQ(ArtPixel(0, 0), imported);
 }
 
 // A 24-bit BMP whose info header claims a size no header has: the import
@@ -465,16 +467,38 @@ TEST_F(BitmapImport, AnEmptyPortionClearsTheFrameAndAsksAboutTheEmptyPalette) {
     EXPECT_EQ(ReadBytes(FixtureRomPath()), romBefore);
 }
 
-TEST_F(BitmapImport, RecommendationsAndEscapeChangeNothing) {
+// "Recommendations" only repaints; Esc leaves as the close box does,
+// dropping the picture and importing nothing.
+TEST_F(BitmapImport, RecommendationsChangesNothingAndEscapeCloses) {
     dlg = OpenDialog();
     Browse(dlg, WritePicture(dir + "\\small.bmp", 100, 50, Pattern));
     int32_t zoom = scrm, top = rectt, bottom = rectb;
+    const uint32_t before = ArtPixel(0, 0);
     EXPECT_TRUE(RunCommand(dlg, IDC_BI_RECOMMEND, {}));
-    EXPECT_TRUE(RunCommand(dlg, IDCANCEL, {}));
     EXPECT_TRUE(IsWindowVisible(dlg));
     EXPECT_EQ(scrm, zoom);
     EXPECT_EQ(rectt, top);
     EXPECT_EQ(rectb, bottom);
+    ASSERT_NE(it, nullptr);
+    EXPECT_TRUE(RunCommand(dlg, IDCANCEL, {}));
+    EXPECT_FALSE(IsWindowVisible(dlg));
+    EXPECT_EQ(it, nullptr);
+    EXPECT_EQ(ArtPixel(0, 0), before);
+}
+
+// Esc pressed in the dialog opened by the window ends the command.
+TEST_F(BitmapImport, EscapeKeyClosesTheDialogOfTheWindow) {
+    auto escape = [](HWND box) {
+        SetForegroundWindow(box);
+        INPUT key[2] = {};
+        key[0].type = key[1].type = INPUT_KEYBOARD;
+        key[0].ki.wVk = key[1].ki.wVk = VK_ESCAPE;
+        key[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(2, key, sizeof(INPUT));
+    };
+    std::vector<ModalSeen> seen;
+    EXPECT_TRUE(RunCommand(MainWindow(), IDC_IMPORT_BITMAP, {{kDialog, escape}}, &seen))
+        << Describe(seen);
 }
 
 // A 4-bit indexed PNG of 6 x 4 pixels, pixel (x, y) entry (x + 3y) mod 16.

@@ -8,6 +8,7 @@
 #include "res/resource.h"
 #include "ui/dlg_main.h"
 #include "ui/main_canvas.h"
+#include "ui/main_edit.h"
 #include "ui/main_state.h"
 #include "win32/main/main_fixture.h"
 
@@ -45,13 +46,26 @@ TEST_F(Canvas, APressPaintsTheArtPixelUnderTheCursorInTheSelectedColour) {
     EXPECT_EQ(At(canvas.left + 2 + 3, canvas.top + 2 + 7), defgrcol);
 }
 
-TEST_F(Canvas, PositionsJustLeftOfOrAboveTheCanvasPaintItsFirstColumnAndRow) {
+// The canvas's frame around the image is no art pixel: a press there
+// paints nothing and the readout is empty; the image's first pixel is (0, 0).
+TEST_F(Canvas, TheFrameAroundTheImageIsOutsideAndItsFirstPixelIsTheFirstArtPixel) {
     Command(IDC_COLOR_BOX0 + 9, STN_CLICKED);
-    CursorOnCanvas(-2, -1);
+    const std::vector<unsigned char> before(fbuf.data, fbuf.data + fbuf.width * fbuf.height * 4);
+    for (POINT frame :
+         {POINT{-2, -1}, POINT{-1, 10}, POINT{10, -1}, POINT{245, 10}, POINT{10, 206}}) {
+        CursorOnCanvas(frame.x, frame.y);
+        SendMessageA(hMain, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        SendMessageA(hMain, WM_LBUTTONUP, 0, 0);
+        EXPECT_STREQ(status2, "") << frame.x << "," << frame.y;
+    }
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), fbuf.data));
+    CursorOnCanvas(0, 0);
     SendMessageA(hMain, WM_LBUTTONDOWN, MK_LBUTTON, 0);
     SendMessageA(hMain, WM_LBUTTONUP, 0, 0);
     EXPECT_STREQ(status2, "0,0");
     ExpectBlock(0, 0, Screen(Group0Color(9)));
+    CursorOnCanvas(244, 205);
+    EXPECT_STREQ(status2, "81,68");
 }
 
 TEST_F(Canvas, LeavingTheCanvasEndsTheStroke) {
@@ -132,12 +146,22 @@ TEST_F(Canvas, DrawingWithTheTransparentColourShowsInTheBoxAndTheStatusBar) {
     EXPECT_EQ(At((box.left + box.right) / 2, (box.top + box.bottom) / 2), Screen(Group0Color(12)));
 }
 
-// "Clr" is a command the window takes and does nothing with.
-TEST_F(Canvas, ClrIsHandledAndChangesNothing) {
+// "Clr" makes every pixel transparent, as one step that Undo takes back.
+TEST_F(Canvas, ClrClearsThePictureAsOneStep) {
     const std::vector<unsigned char> before(fbuf.data, fbuf.data + fbuf.width * fbuf.height * 4);
     EXPECT_NE(MAIN_DLG_Func(hMain, WM_COMMAND, MAKEWPARAM(IDC_CLR, BN_CLICKED), 0), 0);
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), fbuf.data));
+    for (int y = 0; y < fbuf.height; y += 7) {
+        for (int x = 0; x < fbuf.width; x += 5) ASSERT_EQ(uint32_t(fbuf.GetPixel(x, y)), pcolor);
+    }
+    ExpectBlock(0, 0, pcolor);
+    ExpectBlock(9, 3, pcolor);
     EXPECT_FALSE(transActive);
+    Command(IDM_UNDO, 1);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), fbuf.data));
+    Command(IDM_REDO, 1);
+    ExpectBlock(0, 0, pcolor);
+    Command(IDC_CLR);
+    EXPECT_EQ(history.undo.size(), 1u) << "a clear of a clear picture is no step";
 }
 
 TEST_F(Canvas, ZoomRedrawsTheFrameAndGraysTheMenuItemAtEachLimit) {

@@ -142,7 +142,7 @@ int MainWindowTest::SelectedRow(int list) {
 void MainWindowTest::CursorOnCanvas(int dx, int dy) {
     RECT canvas;
     GetWindowRect(GetDlgItem(hMain, IDC_CANVAS), &canvas);
-    const POINT want = {canvas.left + dx, canvas.top + dy};
+    const POINT want = {canvas.left + 2 + dx, canvas.top + 2 + dy};
     if (CursorTo(want)) return;
     ADD_FAILURE() << "the cursor did not move to " << want.x << "," << want.y;
 }
@@ -156,7 +156,7 @@ RECT MainWindowTest::ItemRect(int id) {
 void MainWindowTest::CursorWithoutMoves(int dx, int dy) {
     RECT canvas;
     GetWindowRect(GetDlgItem(hMain, IDC_CANVAS), &canvas);
-    const POINT want = {canvas.left + dx, canvas.top + dy};
+    const POINT want = {canvas.left + 2 + dx, canvas.top + 2 + dy};
     SetCursorPos(want.x, want.y);
     int steady = 0;
     for (int tries = 0; tries < 100 && steady < 3; ++tries) {

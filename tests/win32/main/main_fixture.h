@@ -61,7 +61,8 @@ protected:
     void ClickRow(int list, int row);
     std::vector<std::string> Rows(int list);
     int SelectedRow(int list);
-    // Moves the cursor to (dx, dy) from the canvas's outer top-left corner.
+    // Moves the cursor to (dx, dy) from the top-left pixel of the canvas's
+    // image, 2 pixels inside its outer corner.
     void CursorOnCanvas(int dx, int dy);
     // Puts the cursor there too, dropping the moves the display reports on
     // the way, so that the one move a test sends is the only one between

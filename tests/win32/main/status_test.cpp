@@ -1,6 +1,11 @@
 // Win32 tests of the status bar: the menu hints and where it is drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "res/resource.h"
 #include "ui/dlg_main.h"
 #include "ui/main_state.h"
@@ -45,6 +50,37 @@ TEST_F(StatusBar, MenuHintsFollowTheHighlightedItemAndReturnToReady) {
     EXPECT_STREQ(status, " ");
     SendMessageA(hMain, WM_EXITMENULOOP, FALSE, 0);
     EXPECT_STREQ(status, "Ready");
+}
+
+TEST_F(StatusBar, TheToolsItemsHaveHintsToo) {
+    for (int id = IDM_TOOL_PENCIL; id <= IDM_TOOL_PICK; ++id) {
+        Select(hMain, id, MF_HILITE);
+        EXPECT_NE(std::string(status), "Ready") << id;
+        // Short enough to end before the tool's name at the bar's right.
+        EXPECT_LE(strlen(status), 56u) << id;
+    }
+    Select(hMain, IDM_TOOL_FILL, MF_HILITE);
+    EXPECT_STREQ(status, "Fills an area of one colour; Shift+click replaces it");
+    Select(hMain, IDM_PLAY_FRAMES, MF_HILITE);
+    EXPECT_STREQ(status, "Plays the frames of the current group in a window");
+}
+
+// The current tool's name is drawn left of the coordinates' separator.
+TEST_F(StatusBar, NamesTheCurrentTool) {
+    auto toolField = [this] {
+        Compose();
+        std::vector<uint32_t> field;
+        for (int y = shotHeight - 21; y < shotHeight; ++y) {
+            for (int x = shotWidth - 170; x < shotWidth - 107; ++x) field.push_back(At(x, y));
+        }
+        return field;
+    };
+    const std::vector<uint32_t> pencil = toolField();
+    EXPECT_NE(std::count(pencil.begin(), pencil.end(), 0u), 0) << "no text drawn";
+    Command(IDM_TOOL_RECT, 1);
+    EXPECT_NE(toolField(), pencil);
+    Command(IDM_TOOL_PENCIL, 1);
+    EXPECT_EQ(toolField(), pencil);
 }
 
 // Read from the painted bar: the lines above it, its face and separator.

@@ -320,7 +320,16 @@ TEST(Resources, MenuCaptionsAndOrder) {
          {{IDC_ZOOM_IN, "Magnify Art           Alt+M"},
           {IDC_ZOOM_OUT, "Demagnify Art       Alt+D"},
           {0, ""},
-          {IDM_GRID, "Grid-Lines              Alt+G"}}},
+          {IDM_GRID, "Grid-Lines              Alt+G"},
+          {0, ""},
+          {IDM_ONION_SKIN, "Onion skin"},
+          {IDM_PLAY_FRAMES, "Play frames..."}}},
+        {"Tools",
+         {{IDM_TOOL_PENCIL, "Pencil\tB"},
+          {IDM_TOOL_FILL, "Fill\tG"},
+          {IDM_TOOL_LINE, "Line\tL"},
+          {IDM_TOOL_RECT, "Rectangle\tU"},
+          {IDM_TOOL_PICK, "Pick\tI"}}},
         {"Art",
          {{IDC_SAVE_ART, "Save current art                                                 Alt+S"},
           {0, ""},
@@ -335,6 +344,9 @@ TEST(Resources, MenuCaptionsAndOrder) {
           {0, ""},
           {IDM_EXPORT_PALETTE, "Export palette..."},
           {IDM_IMPORT_PALETTE, "Import palette..."},
+          {0, ""},
+          {IDM_FLIP_H, "Flip horizontally\tShift+H"},
+          {IDM_FLIP_V, "Flip vertically\tShift+V"},
           {0, ""},
           {-1, "Shift art one pixel..."}}},
         {"Help", {{IDM_ABOUT, "About Quillox Art Editor..."}}},
@@ -365,7 +377,7 @@ TEST(Resources, MenuCaptionsAndOrder) {
         EXPECT_EQ(MenuText(bar, p), want[p].name);
         expectItems(GetSubMenu(bar, p), want[p].items);
     }
-    HMENU art = GetSubMenu(bar, 3);
+    HMENU art = GetSubMenu(bar, 4);
     expectItems(GetSubMenu(art, GetMenuItemCount(art) - 1), shift);
     DestroyMenu(bar);
 }
@@ -374,7 +386,7 @@ TEST(Resources, AcceleratorTableExactly) {
     HACCEL accel = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_ACCEL));
     ASSERT_NE(accel, nullptr);
     const BYTE ALT = FVIRTKEY | FALT | FNOINVERT, CTRL = FVIRTKEY | FCONTROL | FNOINVERT,
-               SHIFT = FVIRTKEY | FSHIFT | FNOINVERT;
+               SHIFT = FVIRTKEY | FSHIFT | FNOINVERT, PLAIN = FVIRTKEY | FNOINVERT;
     // Exit sits on Alt+F5; there is no key for IDC_IMPORT_PIXELS or IDM_IMPORT_SC.
     // Redo has two keys.
     const ACCEL want[] = {
@@ -387,6 +399,10 @@ TEST(Resources, AcceleratorTableExactly) {
         {SHIFT, 'U', IDM_SHIFT_UP},    {CTRL, 'Z', IDM_UNDO},
         {CTRL, 'Y', IDM_REDO},         {CTRL | FSHIFT, 'Z', IDM_REDO},
         {CTRL, 'C', IDM_COPY},         {CTRL, 'V', IDM_PASTE},
+        {PLAIN, 'B', IDM_TOOL_PENCIL}, {PLAIN, 'G', IDM_TOOL_FILL},
+        {PLAIN, 'L', IDM_TOOL_LINE},   {PLAIN, 'U', IDM_TOOL_RECT},
+        {PLAIN, 'I', IDM_TOOL_PICK},   {PLAIN, VK_ESCAPE, IDM_TOOL_CANCEL},
+        {SHIFT, 'H', IDM_FLIP_H},      {SHIFT, 'V', IDM_FLIP_V},
     };
     const int n = sizeof want / sizeof want[0];
     ASSERT_EQ(CopyAcceleratorTableA(accel, nullptr, 0), n);
