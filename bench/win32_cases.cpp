@@ -274,8 +274,9 @@ void CommandRepaints(benchmark::State& state, int a, int b, int code, const char
 }
 
 // The floor of a command's repaint: the same controls' rectangles of the
-// floor dialog invalidated as the editor invalidates them, then repainted.
-void FloorRepaints(benchmark::State& state, std::initializer_list<int> ids) {
+// floor dialog invalidated as the editor invalidates them (and its menu bar
+// redrawn where the command redraws it), then repainted.
+void FloorRepaints(benchmark::State& state, std::initializer_list<int> ids, bool menuBar = false) {
     HWND hFloor = FloorWindowFor(state);
     if (hFloor == nullptr) return;
     std::vector<RECT> rects;
@@ -284,6 +285,7 @@ void FloorRepaints(benchmark::State& state, std::initializer_list<int> ids) {
     CaseTime t;
     for (auto _ : state) {
         EndIteration(state, t, SecondsOf([&] {
+                         if (menuBar) DrawMenuBar(hFloor);
                          for (const RECT& r : rects) {
                              RedrawWindow(hFloor, &r, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
                          }
@@ -297,7 +299,7 @@ void BM_ZoomRepaint(benchmark::State& state) {
     ShowTheFrame(3);
 }
 void BM_FloorZoomRepaint(benchmark::State& state) {
-    FloorRepaints(state, {IDC_CANVAS});
+    FloorRepaints(state, {IDC_CANVAS}, true);
 }
 BENCHMARK(BM_FloorZoomRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ZoomRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);

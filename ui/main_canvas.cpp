@@ -40,12 +40,17 @@ void PaintTransparentBox(HWND hDlg, HDC hdc) {
     HBRUSH brush = CreateSolidBrush(pcolor);
     FillRect(hdc, &rect, brush);
     DeleteObject(brush);
+    // The pen's round ends would reach past the box, outside what a repaint
+    // of the box alone redraws.
+    const int saved = SaveDC(hdc);
+    IntersectClipRect(hdc, rect.left, rect.top, rect.right, rect.bottom);
     HPEN pen = CreatePen(PS_SOLID, 3, kTransparentMark);
     HGDIOBJ old = SelectObject(hdc, pen);
     MoveToEx(hdc, rect.left, rect.bottom - 1, nullptr);
     LineTo(hdc, rect.right - 1, rect.top);
     SelectObject(hdc, old);
     DeleteObject(pen);
+    RestoreDC(hdc, saved);
 }
 
 // Truncating division, so positions just left of or above the canvas snap to 0.
@@ -222,7 +227,9 @@ void InvalidateArt(HWND hDlg) {
 }
 
 void InvalidateColorBoxes(HWND hDlg) {
-    for (int id = IDC_COLOR_BOX0; id <= IDC_CUR_COLOR; ++id) InvalidateDlgItem(hDlg, id);
+    for (int id = IDC_COLOR_BOX0; id <= IDC_CUR_COLOR; ++id) {
+        InvalidateDlgItem(hDlg, id, ItemRepaint::WithItem);
+    }
 }
 
 void ShowNewFrame(HWND hDlg) {
@@ -331,7 +338,7 @@ void MouseMove(HWND hDlg) {
 
 void PickColorCmd(HWND hDlg, int id) {
     curCol = id - IDC_COLOR_BOX0;
-    InvalidateDlgItem(hDlg, IDC_CUR_COLOR);
+    InvalidateDlgItem(hDlg, IDC_CUR_COLOR, ItemRepaint::WithItem);
 }
 
 // The editing buffer is captured with the old palette and drawn again with the
@@ -392,6 +399,6 @@ void ShiftRightCmd(HWND hDlg) {
 
 void DrawTransCmd(HWND hDlg) {
     transActive = !transActive;
-    InvalidateDlgItem(hDlg, IDC_CUR_COLOR);
+    InvalidateDlgItem(hDlg, IDC_CUR_COLOR, ItemRepaint::WithItem);
     ShowRestingStatus(hDlg);
 }
