@@ -7,6 +7,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "app/main.h"
@@ -153,31 +156,48 @@ double Repaint(HWND hWnd) {
     return SecondsOf([&] { UpdateWindow(hWnd); });
 }
 
-// A window case is set against its floor, BM_Floor<Case>, by the table.
-void NameFloor(benchmark::State& state, const char* floor) {
-    state.SetLabel(std::string("its floor: ") + floor);
+// One step of a case on a window: its seconds, untimed work left out.
+using Step = std::function<double(HWND)>;
+
+// A window case: its step on the main window, timed, each followed by the
+// step of its floor on the floor dialog, so the ratio sets the two side by
+// side however the machine's speed moves during the run. BM_Floor<Case>
+// reports the floor's step alone.
+void AgainstFloor(benchmark::State& state, const char* floor, const Step& step,
+                  const Step& floorStep) {
+    HWND hMain = MainWindowFor(state);
+    HWND hFloor = FloorWindowFor(state);
+    if (hMain == nullptr || hFloor == nullptr) return;
+    CaseTime t;
+    double floorTotal = 0;
+    for (auto _ : state) {
+        EndIteration(state, t, step(hMain));
+        floorTotal += floorStep(hFloor);
+    }
+    if (state.iterations() == 0) return;
+    const std::string what = std::string("its floor: ") + floor;
+    ReportRatio(state, t, floorTotal / static_cast<double>(state.iterations()), what.c_str());
 }
 
-// The whole client area invalid, without the controls.
+void FloorAlone(benchmark::State& state, const Step& floorStep) {
+    HWND hFloor = FloorWindowFor(state);
+    if (hFloor == nullptr) return;
+    CaseTime t;
+    for (auto _ : state) EndIteration(state, t, floorStep(hFloor));
+}
+
+// The whole client area invalid, without the controls: the main window's
+// own WM_PAINT; its controls are separate windows with paints of their own.
 double OwnPaint(HWND hWnd) {
     RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
     return SecondsOf([&] { RedrawWindow(hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_NOCHILDREN); });
 }
 
-// The main window's own WM_PAINT over its whole client area; its controls
-// are separate windows with paints of their own, left out here.
-void BM_WmPaint(benchmark::State& state) {
-    HWND hMain = MainWindowFor(state);
-    if (hMain == nullptr) return;
-    CaseTime t;
-    for (auto _ : state) EndIteration(state, t, OwnPaint(hMain));
-    NameFloor(state, "BM_FloorWmPaint");
-}
 void BM_FloorWmPaint(benchmark::State& state) {
-    HWND hFloor = FloorWindowFor(state);
-    if (hFloor == nullptr) return;
-    CaseTime t;
-    for (auto _ : state) EndIteration(state, t, OwnPaint(hFloor));
+    FloorAlone(state, OwnPaint);
+}
+void BM_WmPaint(benchmark::State& state) {
+    AgainstFloor(state, "BM_FloorWmPaint", OwnPaint, OwnPaint);
 }
 BENCHMARK(BM_FloorWmPaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WmPaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -188,18 +208,11 @@ double WholePaint(HWND hWnd) {
     return Repaint(hWnd);
 }
 
-void BM_WmPaintWithControls(benchmark::State& state) {
-    HWND hMain = MainWindowFor(state);
-    if (hMain == nullptr) return;
-    CaseTime t;
-    for (auto _ : state) EndIteration(state, t, WholePaint(hMain));
-    NameFloor(state, "BM_FloorWmPaintWithControls");
-}
 void BM_FloorWmPaintWithControls(benchmark::State& state) {
-    HWND hFloor = FloorWindowFor(state);
-    if (hFloor == nullptr) return;
-    CaseTime t;
-    for (auto _ : state) EndIteration(state, t, WholePaint(hFloor));
+    FloorAlone(state, WholePaint);
+}
+void BM_WmPaintWithControls(benchmark::State& state) {
+    AgainstFloor(state, "BM_FloorWmPaintWithControls", WholePaint, WholePaint);
 }
 BENCHMARK(BM_FloorWmPaintWithControls)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WmPaintWithControls)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -218,28 +231,22 @@ double Stroke(HWND hWnd) {
         s += Repaint(hWnd);
     }
     s += SecondsOf([&] { SendMessageA(hWnd, WM_LBUTTONUP, 0, 0); });
+    PumpMessages();
     return s;
 }
 
-void BM_Stroke100(benchmark::State& state) {
-    HWND hMain = MainWindowFor(state);
-    if (hMain == nullptr) return;
-    CaseTime t;
-    for (auto _ : state) {
-        EndIteration(state, t, Stroke(hMain));
-        PumpMessages();
-        ShowTheFrame(3);
-    }
-    NameFloor(state, "BM_FloorStroke100");
+// The editor's stroke, its frame drawn afresh afterwards (untimed).
+double EditorStroke(HWND hMain) {
+    const double s = Stroke(hMain);
+    ShowTheFrame(3);
+    return s;
 }
+
 void BM_FloorStroke100(benchmark::State& state) {
-    HWND hFloor = FloorWindowFor(state);
-    if (hFloor == nullptr) return;
-    CaseTime t;
-    for (auto _ : state) {
-        EndIteration(state, t, Stroke(hFloor));
-        PumpMessages();
-    }
+    FloorAlone(state, Stroke);
+}
+void BM_Stroke100(benchmark::State& state) {
+    AgainstFloor(state, "BM_FloorStroke100", EditorStroke, Stroke);
 }
 BENCHMARK(BM_FloorStroke100)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Stroke100)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -249,121 +256,146 @@ void Command(HWND hMain, int id, int code) {
     SendMessageA(hMain, WM_COMMAND, MAKEWPARAM(id, code), 0);
 }
 
-// The cursor away from the window, so a command's repaint is its own.
+// The cursor away from both windows, so a command's repaint is its own.
 void CursorAside() {
     SetCursorPos(1000, 740);
 }
 
 // Commands a and b in turn, each timed with the repaint it asks for.
-void CommandRepaints(benchmark::State& state, int a, int b, int code, const char* floor) {
+Step CommandsInTurn(int a, int b, int code) {
+    auto first = std::make_shared<bool>(true);
+    return [=](HWND hMain) {
+        const int id = *first ? a : b;
+        *first = !*first;
+        return SecondsOf([&] {
+            Command(hMain, id, code);
+            UpdateWindow(hMain);
+        });
+    };
+}
+
+// The floor of a command's repaint: the same rectangles of the floor
+// dialog invalidated as the editor invalidates them (with the control's own
+// edges where it asks for them, and the menu bar redrawn where the command
+// redraws it), then repainted.
+Step SameInvalidation(std::vector<int> ids, bool withItem, bool menuBar) {
+    return [=](HWND hFloor) {
+        return SecondsOf([&] {
+            if (menuBar) DrawMenuBar(hFloor);
+            for (int id : ids) {
+                RECT r = ItemRect(hFloor, id);
+                RedrawWindow(hFloor, &r, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
+                if (withItem) {
+                    RedrawWindow(DlgItem(hFloor, id), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+                }
+            }
+            UpdateWindow(hFloor);
+        });
+    };
+}
+
+// Both windows at rest with the cursor away before a command case.
+void Settle(benchmark::State& state) {
     HWND hMain = MainWindowFor(state);
-    if (hMain == nullptr) return;
+    HWND hFloor = FloorWindowFor(state);
+    if (hMain == nullptr || hFloor == nullptr) return;
     CursorAside();
     UpdateWindow(hMain);
-    CaseTime t;
-    bool first = true;
-    for (auto _ : state) {
-        const int id = first ? a : b;
-        first = !first;
-        EndIteration(state, t, SecondsOf([&] {
-                         Command(hMain, id, code);
-                         UpdateWindow(hMain);
-                     }));
-    }
-    NameFloor(state, floor);
-}
-
-// The floor of a command's repaint: the same controls' rectangles of the
-// floor dialog invalidated as the editor invalidates them (and its menu bar
-// redrawn where the command redraws it), then repainted.
-void FloorRepaints(benchmark::State& state, std::initializer_list<int> ids, bool menuBar = false) {
-    HWND hFloor = FloorWindowFor(state);
-    if (hFloor == nullptr) return;
-    std::vector<RECT> rects;
-    for (int id : ids) rects.push_back(ItemRect(hFloor, id));
     UpdateWindow(hFloor);
-    CaseTime t;
-    for (auto _ : state) {
-        EndIteration(state, t, SecondsOf([&] {
-                         if (menuBar) DrawMenuBar(hFloor);
-                         for (const RECT& r : rects) {
-                             RedrawWindow(hFloor, &r, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
-                         }
-                         UpdateWindow(hFloor);
-                     }));
-    }
 }
 
-void BM_ZoomRepaint(benchmark::State& state) {
-    CommandRepaints(state, IDC_ZOOM_IN, IDC_ZOOM_OUT, BN_CLICKED, "BM_FloorZoomRepaint");
-    ShowTheFrame(3);
-}
+const Step kZoomFloor = SameInvalidation({IDC_CANVAS}, false, true);
 void BM_FloorZoomRepaint(benchmark::State& state) {
-    FloorRepaints(state, {IDC_CANVAS}, true);
+    Settle(state);
+    FloorAlone(state, kZoomFloor);
+}
+void BM_ZoomRepaint(benchmark::State& state) {
+    Settle(state);
+    AgainstFloor(state, "BM_FloorZoomRepaint",
+                 CommandsInTurn(IDC_ZOOM_IN, IDC_ZOOM_OUT, BN_CLICKED), kZoomFloor);
+    ShowTheFrame(3);
 }
 BENCHMARK(BM_FloorZoomRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ZoomRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_ShiftRepaint(benchmark::State& state) {
-    CommandRepaints(state, IDM_SHIFT_RIGHT, IDM_SHIFT_LEFT, 0, "BM_FloorShiftRepaint");
-    ShowTheFrame(3);
-}
+const Step kArtFloor = SameInvalidation({IDC_CANVAS, IDC_PREVIEW}, false, false);
 void BM_FloorShiftRepaint(benchmark::State& state) {
-    FloorRepaints(state, {IDC_CANVAS, IDC_PREVIEW});
+    Settle(state);
+    FloorAlone(state, kArtFloor);
+}
+void BM_ShiftRepaint(benchmark::State& state) {
+    Settle(state);
+    AgainstFloor(state, "BM_FloorShiftRepaint", CommandsInTurn(IDM_SHIFT_RIGHT, IDM_SHIFT_LEFT, 0),
+                 kArtFloor);
+    ShowTheFrame(3);
 }
 BENCHMARK(BM_FloorShiftRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShiftRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A step over all of fbuf (a shift) taken back and forth.
+void BM_FloorUndoRepaint(benchmark::State& state) {
+    Settle(state);
+    FloorAlone(state, kArtFloor);
+}
 void BM_UndoRepaint(benchmark::State& state) {
-    HWND hMain = MainWindowFor(state);
+    Settle(state);
+    HWND hMain = MainWindow();
     if (hMain == nullptr) return;
     Command(hMain, IDM_SHIFT_RIGHT, 0);
-    CommandRepaints(state, IDM_UNDO, IDM_REDO, 0, "BM_FloorUndoRepaint");
+    UpdateWindow(hMain);
+    AgainstFloor(state, "BM_FloorUndoRepaint", CommandsInTurn(IDM_UNDO, IDM_REDO, 0), kArtFloor);
     ShowTheFrame(3);
-}
-void BM_FloorUndoRepaint(benchmark::State& state) {
-    FloorRepaints(state, {IDC_CANVAS, IDC_PREVIEW});
 }
 BENCHMARK(BM_FloorUndoRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UndoRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// A notch down and a notch up, at a magnification that leaves the view
-// room to scroll.
+// A notch down and a notch up in turn, at a magnification that leaves the
+// view room to scroll.
+Step NotchesInTurn() {
+    auto down = std::make_shared<bool>(true);
+    return [=](HWND hMain) {
+        const WPARAM notch = MAKEWPARAM(0, WORD(short(*down ? -WHEEL_DELTA : WHEEL_DELTA)));
+        *down = !*down;
+        return SecondsOf([&] {
+            SendMessageA(hMain, WM_MOUSEWHEEL, notch, 0);
+            UpdateWindow(hMain);
+        });
+    };
+}
+
+const Step kCanvasFloor = SameInvalidation({IDC_CANVAS}, false, false);
+void BM_FloorWheelRepaint(benchmark::State& state) {
+    Settle(state);
+    FloorAlone(state, kCanvasFloor);
+}
 void BM_WheelRepaint(benchmark::State& state) {
-    HWND hMain = MainWindowFor(state);
+    Settle(state);
+    HWND hMain = MainWindow();
     if (hMain == nullptr) return;
-    CursorAside();
     ShowTheFrame(8);
     ResetView();
+    InvalidateRect(hMain, nullptr, FALSE);
     UpdateWindow(hMain);
-    CaseTime t;
-    bool down = true;
-    for (auto _ : state) {
-        const WPARAM notch = MAKEWPARAM(0, WORD(short(down ? -WHEEL_DELTA : WHEEL_DELTA)));
-        down = !down;
-        EndIteration(state, t, SecondsOf([&] {
-                         SendMessageA(hMain, WM_MOUSEWHEEL, notch, 0);
-                         UpdateWindow(hMain);
-                     }));
-    }
-    NameFloor(state, "BM_FloorWheelRepaint");
+    AgainstFloor(state, "BM_FloorWheelRepaint", NotchesInTurn(), kCanvasFloor);
     ShowTheFrame(3);
     ResetView();
-}
-void BM_FloorWheelRepaint(benchmark::State& state) {
-    FloorRepaints(state, {IDC_CANVAS});
+    InvalidateRect(hMain, nullptr, FALSE);
+    UpdateWindow(hMain);
 }
 BENCHMARK(BM_FloorWheelRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WheelRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Two colour boxes picked in turn: the current colour's box repaints.
-void BM_ColorBoxRepaint(benchmark::State& state) {
-    CommandRepaints(state, IDC_COLOR_BOX0 + 3, IDC_COLOR_BOX0 + 5, STN_CLICKED,
-                    "BM_FloorColorBoxRepaint");
-}
+const Step kColorBoxFloor = SameInvalidation({IDC_CUR_COLOR}, true, false);
 void BM_FloorColorBoxRepaint(benchmark::State& state) {
-    FloorRepaints(state, {IDC_CUR_COLOR});
+    Settle(state);
+    FloorAlone(state, kColorBoxFloor);
+}
+void BM_ColorBoxRepaint(benchmark::State& state) {
+    Settle(state);
+    AgainstFloor(state, "BM_FloorColorBoxRepaint",
+                 CommandsInTurn(IDC_COLOR_BOX0 + 3, IDC_COLOR_BOX0 + 5, STN_CLICKED),
+                 kColorBoxFloor);
 }
 BENCHMARK(BM_FloorColorBoxRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ColorBoxRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -387,69 +419,64 @@ ControlKind KindOf(HWND control) {
     return ControlKind::ImageFrames;
 }
 
-void RepaintControls(benchmark::State& state, HWND hWnd, ControlKind kind) {
-    if (hWnd == nullptr) return;
-    std::vector<HWND> controls;
-    for (HWND c = GetWindow(hWnd, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
-        if (KindOf(c) == kind) controls.push_back(c);
-    }
-    CaseTime t;
-    for (auto _ : state) {
+Step RepaintKind(ControlKind kind) {
+    return [kind](HWND hWnd) {
         double s = 0;
-        for (HWND c : controls) {
+        for (HWND c = GetWindow(hWnd, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+            if (KindOf(c) != kind) continue;
             s += SecondsOf(
                 [&] { RedrawWindow(c, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); });
         }
-        EndIteration(state, t, s);
-    }
+        return s;
+    };
 }
 
-void BM_RepaintLists(benchmark::State& state) {
-    RepaintControls(state, MainWindowFor(state), ControlKind::Lists);
-    NameFloor(state, "BM_FloorRepaintLists");
-}
 void BM_FloorRepaintLists(benchmark::State& state) {
-    RepaintControls(state, FloorWindowFor(state), ControlKind::Lists);
+    FloorAlone(state, RepaintKind(ControlKind::Lists));
+}
+void BM_RepaintLists(benchmark::State& state) {
+    AgainstFloor(state, "BM_FloorRepaintLists", RepaintKind(ControlKind::Lists),
+                 RepaintKind(ControlKind::Lists));
 }
 BENCHMARK(BM_FloorRepaintLists)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RepaintLists)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_RepaintButtons(benchmark::State& state) {
-    RepaintControls(state, MainWindowFor(state), ControlKind::Buttons);
-    NameFloor(state, "BM_FloorRepaintButtons");
-}
 void BM_FloorRepaintButtons(benchmark::State& state) {
-    RepaintControls(state, FloorWindowFor(state), ControlKind::Buttons);
+    FloorAlone(state, RepaintKind(ControlKind::Buttons));
+}
+void BM_RepaintButtons(benchmark::State& state) {
+    AgainstFloor(state, "BM_FloorRepaintButtons", RepaintKind(ControlKind::Buttons),
+                 RepaintKind(ControlKind::Buttons));
 }
 BENCHMARK(BM_FloorRepaintButtons)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RepaintButtons)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_RepaintGroupBoxes(benchmark::State& state) {
-    RepaintControls(state, MainWindowFor(state), ControlKind::GroupBoxes);
-    NameFloor(state, "BM_FloorRepaintGroupBoxes");
-}
 void BM_FloorRepaintGroupBoxes(benchmark::State& state) {
-    RepaintControls(state, FloorWindowFor(state), ControlKind::GroupBoxes);
+    FloorAlone(state, RepaintKind(ControlKind::GroupBoxes));
+}
+void BM_RepaintGroupBoxes(benchmark::State& state) {
+    AgainstFloor(state, "BM_FloorRepaintGroupBoxes", RepaintKind(ControlKind::GroupBoxes),
+                 RepaintKind(ControlKind::GroupBoxes));
 }
 BENCHMARK(BM_FloorRepaintGroupBoxes)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RepaintGroupBoxes)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_RepaintColorBoxes(benchmark::State& state) {
-    RepaintControls(state, MainWindowFor(state), ControlKind::ColorBoxes);
-    NameFloor(state, "BM_FloorRepaintColorBoxes");
-}
 void BM_FloorRepaintColorBoxes(benchmark::State& state) {
-    RepaintControls(state, FloorWindowFor(state), ControlKind::ColorBoxes);
+    FloorAlone(state, RepaintKind(ControlKind::ColorBoxes));
+}
+void BM_RepaintColorBoxes(benchmark::State& state) {
+    AgainstFloor(state, "BM_FloorRepaintColorBoxes", RepaintKind(ControlKind::ColorBoxes),
+                 RepaintKind(ControlKind::ColorBoxes));
 }
 BENCHMARK(BM_FloorRepaintColorBoxes)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RepaintColorBoxes)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_RepaintImageFrames(benchmark::State& state) {
-    RepaintControls(state, MainWindowFor(state), ControlKind::ImageFrames);
-    NameFloor(state, "BM_FloorRepaintImageFrames");
-}
 void BM_FloorRepaintImageFrames(benchmark::State& state) {
-    RepaintControls(state, FloorWindowFor(state), ControlKind::ImageFrames);
+    FloorAlone(state, RepaintKind(ControlKind::ImageFrames));
+}
+void BM_RepaintImageFrames(benchmark::State& state) {
+    AgainstFloor(state, "BM_FloorRepaintImageFrames", RepaintKind(ControlKind::ImageFrames),
+                 RepaintKind(ControlKind::ImageFrames));
 }
 BENCHMARK(BM_FloorRepaintImageFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RepaintImageFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
