@@ -113,12 +113,22 @@ void FloorMouseMove(HWND hDlg) {
     floorStroke.last = {x, y};
 }
 
-// WM_PAINT answers zero as the main window's does; the default handling
-// then has nothing left to paint.
+// WM_PAINT takes the paint as the main window's does, draws nothing and
+// answers zero, so the default handling's paint follows as it follows the
+// main window's.
+void FloorPaint(HWND hDlg) {
+    PAINTSTRUCT ps;
+    BeginPaint(hDlg, &ps);
+    EndPaint(hDlg, &ps);
+}
+
 INT_PTR CALLBACK FloorDlgProc(HWND hDlg, UINT msg, WPARAM, LPARAM) {
     switch (msg) {
         case WM_INITDIALOG:
             return TRUE;
+        case WM_PAINT:
+            FloorPaint(hDlg);
+            return FALSE;
         case WM_MOUSEMOVE:
             FloorMouseMove(hDlg);
             return TRUE;
@@ -156,6 +166,12 @@ double Repaint(HWND hWnd) {
     return SecondsOf([&] { UpdateWindow(hWnd); });
 }
 
+// The cursor away from both windows: the X server draws it itself, and
+// drawing under it costs that window more.
+void CursorAside() {
+    SetCursorPos(1000, 740);
+}
+
 // One step of a case on a window: its seconds, untimed work left out.
 using Step = std::function<double(HWND)>;
 
@@ -168,6 +184,7 @@ void AgainstFloor(benchmark::State& state, const char* floor, const Step& step,
     HWND hMain = MainWindowFor(state);
     HWND hFloor = FloorWindowFor(state);
     if (hMain == nullptr || hFloor == nullptr) return;
+    CursorAside();
     CaseTime t;
     double floorTotal = 0;
     for (auto _ : state) {
@@ -182,6 +199,7 @@ void AgainstFloor(benchmark::State& state, const char* floor, const Step& step,
 void FloorAlone(benchmark::State& state, const Step& floorStep) {
     HWND hFloor = FloorWindowFor(state);
     if (hFloor == nullptr) return;
+    CursorAside();
     CaseTime t;
     for (auto _ : state) EndIteration(state, t, floorStep(hFloor));
 }
@@ -254,11 +272,6 @@ BENCHMARK(BM_Stroke100)->UseManualTime()->Unit(benchmark::kMicrosecond);
 // A command of the main window as its menu, button or colour box sends it.
 void Command(HWND hMain, int id, int code) {
     SendMessageA(hMain, WM_COMMAND, MAKEWPARAM(id, code), 0);
-}
-
-// The cursor away from both windows, so a command's repaint is its own.
-void CursorAside() {
-    SetCursorPos(1000, 740);
 }
 
 // Commands a and b in turn, each timed with the repaint it asks for.
