@@ -6,7 +6,7 @@
 #   tools/wine-test.sh COMMAND [ARG...]
 # The command sees DISPLAY and QUILLOX_WINEPREFIX set to its own. The prefix
 # is a copy of the template $QUILLOX_WINEPREFIX (default build/wineprefix),
-# prepared first if it is not yet. The display is the first free one of
+# prepared first if it is not yet, and is removed afterwards. The display is the first free one of
 # QUILLOX_TEST_DISPLAYS (FIRST-LAST, default 150-249). Exits with the
 # command's exit code.
 set -euo pipefail
@@ -83,7 +83,13 @@ if [ ! -e "$template/.quillox-ready" ]; then
     QUILLOX_WINEPREFIX=$template bash "$root/tools/wine-run.sh" cmd /c exit
 fi
 WINEPREFIX=$template "$wineserver" -w
-cp -a "$template" "$work/prefix"
+# The system DLLs, nine tenths of the prefix, which no test writes, are
+# shared with the template as hard links; the rest, the registry among it,
+# is copied.
+dlls=drive_c/windows/system32
+mkdir "$work/prefix"
+tar -C "$template" --exclude="./$dlls" -cf - . | tar -C "$work/prefix" -xf -
+cp -al "$template/$dlls" "$work/prefix/$dlls"
 flock -u 8
 exec 8>&-
 
