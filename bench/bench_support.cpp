@@ -161,7 +161,11 @@ double MemcpyBaseline(size_t bytes) {
 }
 
 double FreadBaseline(int32_t offset, size_t bytes) {
-    FILE* f = std::fopen(ReadCopy().c_str(), "rb");
+    return FreadBaselineOf(ReadCopy(), offset, bytes);
+}
+
+double FreadBaselineOf(const std::string& path, int32_t offset, size_t bytes) {
+    FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) return 0;
     std::vector<unsigned char> to = ReadBuffer(bytes);
     double s = MedianSeconds([&] {

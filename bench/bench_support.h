@@ -64,6 +64,8 @@ void EndIteration(benchmark::State& state, CaseTime& t, double seconds);
 double MemcpyBaseline(size_t bytes);
 // fseek and one fread of bytes bytes at offset of the read copy.
 double FreadBaseline(int32_t offset, size_t bytes);
+// The same on the file at path.
+double FreadBaselineOf(const std::string& path, int32_t offset, size_t bytes);
 // fseek, one fwrite of bytes bytes and fflush, on a scratch file.
 double FwriteBaseline(size_t bytes);
 

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Markdown table of quillox-bench medians and ratios from its JSON output.
+"""Markdown tables of quillox-bench medians and ratios from its JSON output:
+every case against its baseline (a window case under Wine against its floor),
+the loops built twice on each of their builds, and the costs per MiB.
 
 usage: table.py NATIVE.json [WINE.json]
 A run that is missing or failed shows as a dash.
@@ -13,13 +15,18 @@ CASES = [
     ("BM_SelectFrame", "InitArt + ArtToBuf at magnification 3", ("ms", 1.0), ("ms", 5.0)),
     ("BM_PaintPixels", "CopyGridBuf (copy and grid in one pass) + MagBuf", ("ratio", 4.0), ("ratio", 4.0)),
     ("BM_WmPaint", "one WM_PAINT of the main window", None, ("ms", 4.0)),
-    ("BM_WmPaintWithControls", "the same with all controls repainted", None, ("ms", 8.0)),
+    ("BM_WmPaintWithControls", "the same with all controls repainted", None, ("ratio", 1.15)),
     ("BM_RepaintLists", "its 2 list boxes, each repainted alone", None, None),
     ("BM_RepaintButtons", "its 13 push buttons, each repainted alone", None, None),
     ("BM_RepaintGroupBoxes", "its 4 group boxes, each repainted alone", None, None),
     ("BM_RepaintColorBoxes", "its 17 colour boxes, each repainted alone", None, None),
     ("BM_RepaintImageFrames", "the canvas's and the preview's frames, each repainted alone", None, None),
-    ("BM_Stroke100", "100 mouse moves, each repainted", None, ("ms", 50.0)),
+    ("BM_Stroke100", "100 mouse moves, each repainted", None, ("ratio", 1.3)),
+    ("BM_ZoomRepaint", "a zoom step through its button, repainted", None, ("ratio", 1.3)),
+    ("BM_ShiftRepaint", "a shift by one art pixel through its menu, repainted", None, ("ratio", 1.3)),
+    ("BM_WheelRepaint", "a notch of the wheel over the canvas, repainted", None, ("ratio", 1.3)),
+    ("BM_UndoRepaint", "an undo or redo of a shift through its menu, repainted", None, ("ratio", 1.3)),
+    ("BM_ColorBoxRepaint", "a colour box picked, the current colour repainted", None, None),
     ("BM_Zoom", "one zoom step: capture, clear, render", ("ms", 1.0), ("ms", 5.0)),
     ("BM_Shift", "ShiftBuf on fbuf by one art pixel", ("ms", 1.0), ("ms", 5.0)),
     ("BM_Undo", "one undo or redo of a step over all of fbuf", ("ms", 1.0), ("ms", 5.0)),
@@ -62,6 +69,7 @@ def medians(path):
             "size_ratio": row.get("size_ratio"),
             "baseline_ms": row.get("baseline_us", 0) / 1000.0,
             "label": row.get("label", ""),
+            "per_mib_us": row.get("per_mib_us"),
         }
     return out
 
@@ -90,6 +98,77 @@ def cells(result, target):
     return [time_text(result["ms"]), ratio, verdict(result, target)]
 
 
+def floor_rows(wine):
+    print("| floor | of the case | Wine median |")
+    print("|---|---|---|")
+    for name, _, _, _ in CASES:
+        floor = wine.get("BM_Floor" + name[3:])
+        if floor is not None:
+            print("| BM_Floor%s | %s | %s |" % (name[3:], name, time_text(floor["ms"])))
+
+
+# The loops built twice: each timed on its plain and on its wide build.
+PATHS = [
+    ("CopyGrid", "the canvas's copy with the grid (CopyGridBuf)"),
+    ("Copy", "the canvas's copy without it (CopyBufAt)"),
+]
+WIDE_TARGET = 1.2
+
+
+def speedup_cells(results, loop):
+    plain = results.get("BM_Plain" + loop)
+    wide = results.get("BM_Wide" + loop)
+    if plain is None or wide is None or wide["ms"] <= 0:
+        return ["-", "-", "-"]
+    gain = plain["ms"] / wide["ms"]
+    verdict = ("met, " if gain >= WIDE_TARGET else "MISSED, ") + ">= %gx" % WIDE_TARGET
+    return ["%.2f us" % (plain["ms"] * 1e3), "%.2f us" % (wide["ms"] * 1e3),
+            "%.2fx, %s" % (gain, verdict)]
+
+
+def path_rows(native, wine):
+    print("| loop | native plain | native wide | native gain | Wine plain | Wine wide | Wine gain |")
+    print("|---|---|---|---|---|---|---|")
+    for loop, what in PATHS:
+        row = [what] + speedup_cells(native, loop) + speedup_cells(wine, loop)
+        print("| " + " | ".join(row) + " |")
+
+
+SIZED = [
+    ("Open", "OpenRom"),
+    ("RangeCheck", "BuildRomMap + CheckPlacement"),
+    ("Verify", "quillox-art verify"),
+    ("ExitCheck", "CheckRomSum"),
+    ("CliExportAll", "quillox-art export"),
+]
+SIZES = [4, 8, 16, 32]
+
+
+def per_mib_cells(results, op):
+    cells = []
+    for mib in SIZES:
+        r = results.get("BM_%s%dMiB" % (op, mib))
+        if r is None or r.get("per_mib_us") is None:
+            cells.append("-")
+            continue
+        us = r["per_mib_us"]
+        cells.append(("%.1f us" % us if us < 1000 else "%.2f ms" % (us / 1000)) +
+                     (" (%.2fx)" % r["ratio"] if r["ratio"] is not None else ""))
+    return cells
+
+
+def sized_rows(native, wine):
+    head = " | ".join("%d MiB" % m for m in SIZES)
+    print("| case | run | " + head + " |")
+    print("|---|---|" + "---|" * len(SIZES))
+    for op, what in SIZED:
+        for run, results in (("native", native), ("Wine", wine)):
+            if not any(("BM_%s%dMiB" % (op, m)) in results for m in SIZES):
+                continue
+            print("| BM_%s<N>MiB: %s | %s | " % (op, what, run) +
+                  " | ".join(per_mib_cells(results, op)) + " |")
+
+
 def main():
     native = medians(sys.argv[1] if len(sys.argv) > 1 else None)
     wine = medians(sys.argv[2] if len(sys.argv) > 2 else None)
@@ -104,6 +183,15 @@ def main():
         label = (n or w)["label"]
         row = [name, what] + cells(n, native_target) + cells(w, wine_target) + [label]
         print("| " + " | ".join(row) + " |")
+    if wine:
+        print()
+        floor_rows(wine)
+    print()
+    path_rows(native, wine)
+    print()
+    print("Cost per MiB of the image (its ratio to one fread of the image):")
+    print()
+    sized_rows(native, wine)
 
 
 if __name__ == "__main__":

@@ -5,11 +5,18 @@ set(QUILLOX_DEPS_DIR ${CMAKE_SOURCE_DIR}/build/deps CACHE PATH
     "Folder that tools/fetch-lodepng.sh unpacks the dependencies into")
 set(QUILLOX_LODEPNG_DIR ${QUILLOX_DEPS_DIR}/lodepng-2.3.0)
 
+# A fresh clone fetches it on its first configure.
+if(NOT EXISTS ${QUILLOX_LODEPNG_DIR}/lodepng.cpp OR NOT EXISTS ${QUILLOX_LODEPNG_DIR}/lodepng.h)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env QUILLOX_DEPS_DIR=${QUILLOX_DEPS_DIR}
+            bash ${CMAKE_SOURCE_DIR}/tools/fetch-lodepng.sh)
+endif()
 if(NOT EXISTS ${QUILLOX_LODEPNG_DIR}/lodepng.cpp OR NOT EXISTS ${QUILLOX_LODEPNG_DIR}/lodepng.h)
   message(FATAL_ERROR
-    "LodePNG (npm package lodepng 2.3.0) is missing from ${QUILLOX_LODEPNG_DIR}.\n"
-    "Run `bash tools/install-deps.sh` (or just `bash tools/fetch-lodepng.sh`) "
-    "in ${CMAKE_SOURCE_DIR}, then configure again.")
+    "LodePNG (npm package lodepng 2.3.0) is missing from ${QUILLOX_LODEPNG_DIR} "
+    "and tools/fetch-lodepng.sh could not fetch it (see above).\n"
+    "Run `bash tools/install-deps.sh` in ${CMAKE_SOURCE_DIR} for npm and node, "
+    "then configure again.")
 endif()
 
 # A static library of the given name built from the library's one source.

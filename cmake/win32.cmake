@@ -45,9 +45,18 @@ foreach(dir ${QUILLOX_WIN32_TEST_DIRS})
   if(area STREQUAL "soak")
     set(args --seed=${QUILLOX_SOAK_SEED} --actions=${QUILLOX_SOAK_ACTIONS})
   endif()
+  # Every call of a save is failed in turn, each round on a freshly opened
+  # ROM with its backup: about 5 minutes under Wine on a busy machine, so
+  # in eight shares side by side.
+  set(shards)
+  set(timeout 600)
+  if(area STREQUAL "faults")
+    set(shards SHARDS 8)
+    set(timeout 900)
+  endif()
   quillox_test_exe(test_win32_${area} SOURCES ${sources}
-                   LIBS quillox_win32_test_support quillox_test_support quillox_res ARGS ${args})
-  set_tests_properties(test_win32_${area} PROPERTIES TIMEOUT 600)
+                   LIBS quillox_win32_test_support quillox_test_support quillox_res ARGS ${args}
+                   ${shards} TIMEOUT ${timeout})
 endforeach()
 
 # End-to-end: the built program driven from outside with X input.
@@ -55,9 +64,9 @@ file(GLOB QUILLOX_E2E_TOOL CONFIGURE_DEPENDS tests/e2e/*.cpp)
 add_executable(quillox-e2e-tool ${QUILLOX_E2E_TOOL})
 target_link_libraries(quillox-e2e-tool PRIVATE quillox_test_kit quillox_core quillox_core_state)
 add_test(NAME e2e_editor
-         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/run-e2e.sh
+         COMMAND bash ${QUILLOX_WINE_TEST} bash ${CMAKE_SOURCE_DIR}/tests/e2e/run-e2e.sh
                  $<TARGET_FILE:quillox-art-editor> $<TARGET_FILE:quillox-e2e-tool>)
-set_tests_properties(e2e_editor PROPERTIES RESOURCE_LOCK wine_display TIMEOUT 300)
+set_tests_properties(e2e_editor PROPERTIES TIMEOUT 300)
 
 # The soak run starts from the demo ROM that the tool writes.
 if(TARGET test_win32_soak)
@@ -73,9 +82,6 @@ if(TARGET test_win32_faults)
   foreach(call fwrite fputc fflush fseek fclose)
     target_link_options(test_win32_faults PRIVATE LINKER:--wrap=${call})
   endforeach()
-  # Every call of a save is failed in turn, each round on a freshly opened
-  # ROM with its backup: about 5 minutes under Wine on a busy machine.
-  set_tests_properties(test_win32_faults PROPERTIES TIMEOUT 900)
 endif()
 
 # The main window's tests read saved frames with the soak's own reader.
@@ -89,16 +95,16 @@ if(TARGET test_win32_safety)
                                            tests/win32/soak/frame_reader.cpp)
 endif()
 
-# The command-line tool's Windows build, run under Wine on the demo ROM, one
-# Wine test at a time as every other.
+# The command-line tool's Windows build, run under Wine on the demo ROM.
 add_test(NAME cli_exe
-         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/cli/run-exe.sh
+         COMMAND bash ${QUILLOX_WINE_TEST} bash ${CMAKE_SOURCE_DIR}/tests/cli/run-exe.sh
                  $<TARGET_FILE:quillox-art> $<TARGET_FILE:quillox-demo-rom>)
-set_tests_properties(cli_exe PROPERTIES RESOURCE_LOCK wine_display TIMEOUT 300)
+set_tests_properties(cli_exe PROPERTIES TIMEOUT 300)
 
 # The release zip of tools/package.sh, made from this build, unpacked into
 # an empty folder and both of its programs run from there under Wine.
 add_test(NAME package_zip
-         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/run-package.sh ${CMAKE_BINARY_DIR}
-                 $<TARGET_FILE:quillox-demo-rom> $<TARGET_FILE:quillox-e2e-tool>)
-set_tests_properties(package_zip PROPERTIES RESOURCE_LOCK wine_display TIMEOUT 300)
+         COMMAND bash ${QUILLOX_WINE_TEST} bash ${CMAKE_SOURCE_DIR}/tests/package/run-package.sh
+                 ${CMAKE_BINARY_DIR} $<TARGET_FILE:quillox-demo-rom>
+                 $<TARGET_FILE:quillox-e2e-tool>)
+set_tests_properties(package_zip PROPERTIES TIMEOUT 300)

@@ -96,7 +96,7 @@ QUILLOX_WIDE void CopyOverlapWide(FrameBuffer& source, int64_t left, int64_t top
 }
 
 // Shrinks to 1:1, the paint pipeline's preview: one sample per target pixel.
-QUILLOX_KERNEL void SampleBuf(FrameBuffer& source, int64_t a, FrameBuffer& target, PixelRect part) {
+void SampleBuf(FrameBuffer& source, int64_t a, FrameBuffer& target, PixelRect part) {
     const uint32_t spare = pixel_words::SpareMask();
     const uint32_t colors = pixel_words::ColorMask();
     const int64_t right = std::min<int64_t>((source.width + a - 1) / a, part.right);
@@ -109,15 +109,6 @@ QUILLOX_KERNEL void SampleBuf(FrameBuffer& source, int64_t a, FrameBuffer& targe
             pixel_words::Store(to + 4 * j, (pixel_words::Load(to + 4 * j) & spare) | v);
         }
     }
-}
-
-void SampleBufPlain(FrameBuffer& source, int64_t a, FrameBuffer& target, PixelRect part) {
-    SampleBuf(source, a, target, part);
-}
-
-QUILLOX_WIDE void SampleBufWide(FrameBuffer& source, int64_t a, FrameBuffer& target,
-                                PixelRect part) {
-    SampleBuf(source, a, target, part);
 }
 
 }  // namespace
@@ -163,11 +154,7 @@ void CopyBufPart(FrameBuffer& source, int64_t left, int64_t top, FrameBuffer& ta
 void ShrinkBufPart(FrameBuffer& source, int a, FrameBuffer& target, PixelRect part) {
     part = ClipToBuf(part, target);
     if (a < 1 || IsEmpty(part)) return;
-    if (ActiveVectorPath() == VectorPath::Wide) {
-        SampleBufWide(source, a, target, part);
-        return;
-    }
-    SampleBufPlain(source, a, target, part);
+    SampleBuf(source, a, target, part);
 }
 
 // Each sample (the top-left pixel of a source block) fills a b x b block of

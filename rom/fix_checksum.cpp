@@ -6,7 +6,6 @@
 
 #include "rom/misc_funcs.h"
 #include "rom/rom_file.h"
-#include "rom/vector_path.h"
 
 // Read in pieces of even size, so only the last piece can end in half a
 // word; a piece fits the processor's cache, where it is summed.
@@ -27,7 +26,7 @@ constexpr int kSumLanes = 32;
 // words are added as the host loads them. On a little-endian host a loaded
 // word w is hi + 256 * lo, so the sum of the w holds the sum of the high
 // bytes in its low byte, and the sum of w >> 8 is that of the low bytes.
-static QUILLOX_KERNEL uint16_t SumWordsBody(const unsigned char* bytes, int32_t n) {
+static uint16_t SumWords(const unsigned char* bytes, int32_t n) {
     uint16_t words[kSumLanes] = {}, lows[kSumLanes] = {};
     int32_t i = 0;
     for (; i + 2 * kSumLanes <= n; i += 2 * kSumLanes) {
@@ -50,19 +49,6 @@ static QUILLOX_KERNEL uint16_t SumWordsBody(const unsigned char* bytes, int32_t 
     }
     if (!HostIsLittleEndian()) return words[0];
     return static_cast<uint16_t>(((words[0] & 0xFF) << 8) + lows[0]);
-}
-
-static uint16_t SumWordsPlain(const unsigned char* bytes, int32_t n) {
-    return SumWordsBody(bytes, n);
-}
-
-QUILLOX_WIDE static uint16_t SumWordsWide(const unsigned char* bytes, int32_t n) {
-    return SumWordsBody(bytes, n);
-}
-
-static uint16_t SumWords(const unsigned char* bytes, int32_t n) {
-    if (ActiveVectorPath() == VectorPath::Wide) return SumWordsWide(bytes, n);
-    return SumWordsPlain(bytes, n);
 }
 
 // The checksum of a file of length bytes; false when it could not be read

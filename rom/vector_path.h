@@ -1,9 +1,10 @@
 // The plain and the wide (AVX2) build of the heavy loops, and the run-time choice between them.
 #pragma once
-// The loops that touch every byte of the ROM or of a pixel buffer are built
-// twice from one source: plain, for the SSE2 that every x86-64 has, and
-// wide, for AVX2. The wide build runs where the processor and its system
-// have AVX2, chosen at run time, so the program still runs on any x86-64.
+// The canvas's copies, with and without the grid, are built twice from one
+// source: plain, for the SSE2 that every x86-64 has, and wide, for AVX2,
+// which copies them at least 1.2 times as fast (bench/README.md). The wide
+// build runs where the processor and its system have AVX2, chosen at run
+// time, so the program still runs on any x86-64.
 
 enum class VectorPath { Plain, Wide };
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds quillox-bench natively (Release, Google Benchmark) and for Windows
-# (run under Wine), runs both over the 4 MiB demo ROM and prints the table of
-# medians and ratios that bench/README.md shows. The JSON of both runs is
-# kept in $BENCH_OUT.
+# (run under Wine), runs both over the 4 MiB demo ROM (and demo images of 8,
+# 16 and 32 MiB for the cost-per-MiB cases) and prints the tables of medians
+# and ratios that bench/README.md shows. The JSON of both runs is kept in
+# $BENCH_OUT.
 #
 #   bash tools/bench.sh            both runs
 #   bash tools/bench.sh native     the native run only
@@ -37,6 +38,10 @@ echo "bench: native build in $build-native" >&2
 cmake --preset native -B "$build-native" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build-native" -j"$jobs" --target quillox-bench quillox-demo-rom >/dev/null
 "$build-native/tools/quillox-demo-rom" "$work/demo.bin" >/dev/null
+# The larger images of the cost-per-MiB cases, beside the scratch files.
+for mib in 8 16 32; do
+    "$build-native/tools/quillox-demo-rom" "$work/demo-${mib}mib.bin" "$mib" >/dev/null
+done
 
 echo "bench: native run" >&2
 "$build-native/bench/quillox-bench" --rom="$work/demo.bin" --dir="$work" "${flags[@]}" \

@@ -1,8 +1,9 @@
 // The demo ROM maker: a synthetic image in the editor's layout, every sprite drawn here.
-// quillox-demo-rom OUT: writes a synthetic 4 MiB image in the layout the
-// editor expects, with a cartridge header, a palette at every palette offset
-// and a pointer table with pixel-art frames at every table offset. No game
-// data goes into it: every sprite below is drawn here.
+// quillox-demo-rom OUT [MIB]: writes a synthetic image of MIB MiB (4 unless
+// given) in the layout the editor expects, with a cartridge header, a
+// palette at every palette offset and a pointer table with pixel-art frames
+// at every table offset. No game data goes into it: every sprite below is
+// drawn here.
 //
 // Layout. Tables are written in ascending file order. A table normally holds
 // one word per frame and its frames follow it directly, so the reader stops
@@ -13,7 +14,12 @@
 // group of such a pair therefore lists its own frame and then the frames of
 // its partner. Groups 0 and 16 share one table. Each group gets as many of
 // its frames as fit before the next table.
+//
+// A larger image keeps the tables and palettes where they are and spreads
+// the frames over the part above 4 MiB, each at its place in the 4 MiB
+// layout scaled to that part; every table then ends with an end word.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -30,7 +36,16 @@
 
 namespace {
 
-constexpr int32_t kImageSize = 4 * 1024 * 1024;
+constexpr int32_t kLayoutSize = 4 * 1024 * 1024;
+constexpr int kMaxMiB = 64;
+int32_t imageSize = kLayoutSize;
+
+// Where a frame of the 4 MiB layout at at lies in the image.
+int32_t Spread(int32_t at) {
+    if (imageSize == kLayoutSize) return at;
+    return kLayoutSize +
+           static_cast<int32_t>(int64_t{at} * (imageSize - kLayoutSize) / kLayoutSize);
+}
 constexpr int32_t kEndWord = static_cast<int32_t>(0xFF000000);
 
 using Picture = std::vector<std::string>;
@@ -196,7 +211,7 @@ bool WriteHeader() {
            WriteText(0x120, "QUILLOX ART EDITOR DEMO IMAGE", 48) &&
            WriteText(0x150, "QUILLOX ART EDITOR DEMO IMAGE", 48) &&
            WriteText(0x180, "GM 00000000-00", 14) && WriteText(0x190, "J", 16) &&
-           WriteWordAt(0x1A0, 0) && WriteWordAt(kRomEndOffset, kImageSize - 1) &&
+           WriteWordAt(0x1A0, 0) && WriteWordAt(kRomEndOffset, imageSize - 1) &&
            WriteWordAt(0x1A8, 0x00FF0000) && WriteWordAt(0x1AC, 0x00FFFFFF) &&
            WriteText(0x1F0, "JUE", 16);
 }
@@ -257,7 +272,7 @@ int GroupAt(int32_t table) {
 
 // The next table above at, or the end of the image.
 int32_t NextTableAfter(int32_t at) {
-    int32_t next = kImageSize;
+    int32_t next = kLayoutSize;
     for (int g = 0; g < 80; g++) {
         if (pdata[g] > at && pdata[g] < next) next = pdata[g];
     }
@@ -269,8 +284,12 @@ bool WriteGroup(int32_t table) {
     auto frames = FramesFor(GroupAt(table), limit - table);
     if (frames.empty()) return Fail("a table has no room for a frame");
     std::vector<int32_t> offsets;
-    int32_t first = table + 4 * static_cast<int32_t>(frames.size());
-    return WriteFrames(frames, first, limit, offsets) && WriteTable(table, offsets);
+    const int32_t end = table + 4 * static_cast<int32_t>(frames.size());
+    if (!WriteFrames(frames, Spread(end), Spread(limit), offsets) || !WriteTable(table, offsets)) {
+        return false;
+    }
+    // Frames moved away no longer stop the reader.
+    return Spread(end) == end || WriteWordAt(end, kEndWord);
 }
 
 // Tables at table and table + 4: see the layout note at the top.
@@ -283,8 +302,8 @@ bool WritePair(int32_t table) {
     if (frames.empty()) return Fail("a table pair has no room for its frames");
     std::vector<int32_t> offsets, ownOffsets;
     int32_t first = partner + 4 * static_cast<int32_t>(frames.size()) + 4;
-    if (!WriteFrames(frames, first, limit, offsets) ||
-        !WriteFrames(own, rom_pos, limit, ownOffsets)) {
+    if (!WriteFrames(frames, Spread(first), Spread(limit), offsets) ||
+        !WriteFrames(own, rom_pos, Spread(limit), ownOffsets)) {
         return false;
     }
     return WriteTable(table, ownOffsets) && WriteTable(partner, offsets) &&
@@ -292,7 +311,7 @@ bool WritePair(int32_t table) {
 }
 
 bool WriteTables() {
-    for (int32_t at = 0; (at = NextTableAfter(at)) < kImageSize;) {
+    for (int32_t at = 0; (at = NextTableAfter(at)) < kLayoutSize;) {
         if (GroupAt(at + 4) >= 0) {
             if (!WritePair(at)) return false;
             at += 4;
@@ -308,7 +327,7 @@ bool CreateBlankImage(const char* path) {
     if (f == nullptr) return Fail("cannot create the output file");
     static const unsigned char zeros[65536] = {};
     bool ok = true;
-    for (int32_t left = kImageSize; left > 0 && ok; left -= sizeof zeros) {
+    for (int32_t left = imageSize; left > 0 && ok; left -= sizeof zeros) {
         ok = std::fwrite(zeros, 1, sizeof zeros, f) == sizeof zeros;
     }
     if (std::fclose(f) != 0) ok = false;
@@ -320,7 +339,7 @@ bool BuildImage(const char* path) {
     if (!OpenRom(path)) return Fail("cannot open the output file for writing");
     if (!WriteHeader() || !WritePalettes()) return Fail("cannot write the output file");
     if (!WriteTables()) return false;
-    if (lof() != kImageSize) return Fail("the image came out at the wrong size");
+    if (lof() != imageSize) return Fail("the image came out at the wrong size");
     if (!FixRomSum(CalcCheckSum())) return Fail("cannot write the checksum");
     return std::fclose(ROM) == 0 || Fail("cannot close the output file");
 }
@@ -328,9 +347,12 @@ bool BuildImage(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: quillox-demo-rom OUT\n");
+    int mib = 4;
+    if (argc == 3) mib = std::atoi(argv[2]);
+    if (argc < 2 || argc > 3 || mib < 4 || mib > kMaxMiB) {
+        std::fprintf(stderr, "usage: quillox-demo-rom OUT [MIB, 4 to %d]\n", kMaxMiB);
         return 2;
     }
+    imageSize = mib * 1024 * 1024;
     return BuildImage(argv[1]) ? 0 : 1;
 }

@@ -13,6 +13,11 @@ version=2.3.0
 integrity=sha512-h/E7SLSL1G75A9F0SBQY1TnBT9x737TFnTIuerPuerok9Te29y58p+FFCZZ/DEeYEeR+9jJ+IfgDPM89ck6U0w==
 dest=$deps/lodepng-$version
 
+# Configures started together fetch it once.
+mkdir -p "$deps"
+exec 9>"$deps/.fetch-lock"
+flock 9
+
 if [ -f "$dest/integrity" ] && [ "$(cat "$dest/integrity")" = "$integrity" ] &&
     [ -f "$dest/lodepng.cpp" ] && [ -f "$dest/lodepng.h" ]; then
     exit 0

@@ -46,31 +46,51 @@ count_ctest() {
     summary+=("$name: $((total - bad)) of $total tests passed")
 }
 
-# run_suite PRESET: builds the preset and runs its tests; a suite that does
-# not build counts as one failure.
-run_suite() {
-    local preset=$1 dir=$build_root/$1 log
-    echo "=== $preset"
-    if ! build_preset "$preset" "$dir"; then
-        failed=$((failed + 1))
-        summary+=("$preset: build failed")
-        return
-    fi
-    log=$(mktemp)
-    (cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout 900) >"$log" 2>&1 || true
+# build_suite PRESET: builds the preset; a suite that does not build
+# counts as one failure.
+build_suite() {
+    local preset=$1
+    echo "=== $preset: building"
+    build_preset "$preset" "$build_root/$preset" && return 0
+    failed=$((failed + 1))
+    summary+=("$preset: build failed")
+    return 1
+}
+
+# test_suite PRESET LOG: runs the built preset's tests into LOG, touching no
+# totals, so it may run in the background.
+test_suite() {
+    (cd "$build_root/$1" && ctest --output-on-failure -j"$jobs" --timeout 900) >"$2" 2>&1 || true
+}
+
+# report_suite PRESET LOG: shows what failed in LOG and adds its counts.
+report_suite() {
+    local preset=$1 log=$2
+    echo "=== $preset: tests"
     if ! grep -q 'tests passed, 0 tests failed' "$log"; then
         grep -v -E '^ *Start +[0-9]+:|Test +#[0-9]+: .* Passed' "$log" | tail -300
     fi
-    grep -E 'tests passed, [0-9]+ tests? failed' "$log" || true
+    grep -E 'tests passed, [0-9]+ tests? failed|Total Test time' "$log" || true
     count_ctest "$log" "$preset"
     rm -f "$log"
 }
 
-# run_fuzz_target EXE SECONDS: one fuzz target over a scratch copy of its
-# corpus; a crash, leak, timeout or failed property stops it with a non-zero
-# status and leaves the input in <build>/fuzz/found/<reader>/.
+# run_suite PRESET: builds the preset and runs its tests.
+run_suite() {
+    local log
+    build_suite "$1" || return 0
+    log=$(mktemp)
+    test_suite "$1" "$log"
+    report_suite "$1" "$log"
+}
+
+# run_fuzz_target EXE SECONDS RESULT: one fuzz target over a scratch copy of
+# its corpus; a crash, leak, timeout or failed property stops it with a
+# non-zero status and leaves the input in <build>/fuzz/found/<reader>/.
+# Writes "passed" or "failed", its summary line and what it found to RESULT,
+# touching no totals, so targets may run side by side.
 run_fuzz_target() {
-    local exe=$1 seconds=$2 reader dir log stats found
+    local exe=$1 seconds=$2 result=$3 reader dir log stats found
     reader=${exe##*/fuzz_}
     dir=$(mktemp -d)
     log=$dir.log
@@ -80,19 +100,24 @@ run_fuzz_target() {
     if "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -artifact_prefix="$found/" -print_final_stats=1 "$dir" >"$log" 2>&1; then
         stats=$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}')
-        passed=$((passed + 1))
-        summary+=("fuzz_$reader: clean, ${stats:-?} executions in $seconds s")
+        {
+            echo passed
+            echo "fuzz_$reader: clean, ${stats:-?} executions in $seconds s"
+        } >"$result"
     else
-        grep -E 'ERROR|runtime error|property failed|SUMMARY|Test unit written' "$log" | head -20
-        failed=$((failed + 1))
-        summary+=("fuzz_$reader: FAILED, the input is in $found")
+        {
+            echo failed
+            echo "fuzz_$reader: FAILED, the input is in $found"
+            grep -E 'ERROR|runtime error|property failed|SUMMARY|Test unit written' "$log" | head -20
+        } >"$result"
     fi
     rm -rf "$dir" "$log"
 }
 
-# run_fuzzers SECONDS: every fuzz target of the fuzz preset in turn.
+# run_fuzzers SECONDS: every fuzz target of the fuzz preset, each for
+# SECONDS, as many side by side as there are cores.
 run_fuzzers() {
-    local seconds=$1 dir=$build_root/fuzz exe targets
+    local seconds=$1 dir=$build_root/fuzz results i targets batch=()
     echo "=== fuzz: each target for $seconds s"
     # mapfile, not read: read answers 1 at the end of a line without its
     # newline, which ended the whole script under set -e.
@@ -102,7 +127,26 @@ run_fuzzers() {
         summary+=("fuzz: build failed")
         return
     fi
-    for exe in "${targets[@]}"; do
-        run_fuzz_target "$dir/fuzz/$exe" "$seconds"
+    results=$(mktemp -d)
+    # Every target runs for the same time, so batches of one per core keep
+    # the cores as busy as a pool would.
+    for i in "${!targets[@]}"; do
+        run_fuzz_target "$dir/fuzz/${targets[$i]}" "$seconds" "$results/$i" &
+        batch+=($!)
+        if [ "${#batch[@]}" -ge "$jobs" ]; then
+            wait "${batch[@]}" || true
+            batch=()
+        fi
     done
+    [ "${#batch[@]}" -eq 0 ] || wait "${batch[@]}" || true
+    for i in "${!targets[@]}"; do
+        if [ "$(head -1 "$results/$i" 2>/dev/null)" = passed ]; then
+            passed=$((passed + 1))
+        else
+            failed=$((failed + 1))
+            tail -n +3 "$results/$i" 2>/dev/null || true
+        fi
+        summary+=("$(sed -n 2p "$results/$i" 2>/dev/null || echo "${targets[$i]}: no result")")
+    done
+    rm -rf "$results"
 }

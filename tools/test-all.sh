@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the native, windows and asan presets and
-# runs every test suite: the native tests directly, the Win32 ones under Wine
-# on a private Xvfb with a throw-away Wine prefix, the native ones again under
-# the sanitizers; then each fuzz target for a bounded time. Ends with one
-# line summing all suites: "N passed, N failed".
-#   QUILLOX_BUILD_ROOT  where the build folders go (default: build)
-#   FUZZ_SECONDS        how long each fuzz target runs (default: 30)
+# runs every test suite: the native tests directly, the Win32 ones under Wine,
+# each on a private Xvfb display with a throw-away Wine prefix of its own
+# (tools/wine-test.sh), the native ones again under the sanitizers; then each
+# fuzz target for a bounded time. The Win32 suite, the longest, runs in the
+# background from when it is built, beside the other builds and suites; the
+# fuzz targets run side by side. Ends with one line summing all suites:
+# "N passed, N failed".
+#   QUILLOX_BUILD_ROOT     where the build folders go (default: build)
+#   FUZZ_SECONDS           how long each fuzz target runs (default: 30)
+#   QUILLOX_TEST_DISPLAYS  the X displays the Win32 tests may take (see
+#                          tools/wine-test.sh)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -15,37 +20,45 @@ source tools/lib.sh
 
 bash tools/install-deps.sh
 
-# A free display number for the private X server.
-free_display() {
-    local n
-    for n in $(seq 90 140); do
-        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-            echo ":$n"
-            return
-        fi
-    done
-    echo "test-all: no free X display" >&2
-    exit 1
-}
-
+# The template prefix that every test under Wine copies.
 wine_prefix=$(mktemp -d /tmp/quillox-wine.XXXXXX)
 export QUILLOX_WINEPREFIX=$wine_prefix/prefix
-DISPLAY=$(free_display)
-export DISPLAY
+windows_pid=
+windows_log=$wine_prefix/windows.log
 cleanup() {
+    if [ -n "$windows_pid" ]; then kill -- "-$windows_pid" 2>/dev/null || true; fi
     WINEPREFIX=$QUILLOX_WINEPREFIX /usr/lib/wine/wineserver -k 2>/dev/null || true
-    bash "$root/tools/xvfb.sh" stop "$DISPLAY" || true
     rm -rf "$wine_prefix"
 }
 trap cleanup EXIT
-bash tools/xvfb.sh start "$DISPLAY"
-# Prepare the prefix once, before any test's clock runs.
-bash tools/wine-run.sh cmd /c exit
+
+# Prepared beside the first build, before any test's clock runs.
+bash tools/wine-test.sh true >"$wine_prefix/prepare.log" 2>&1 &
+prepare_pid=$!
+
+if build_suite windows; then
+    if ! wait "$prepare_pid"; then
+        cat "$wine_prefix/prepare.log"
+        echo "=== windows: the Wine prefix could not be prepared"
+    fi
+    echo "=== windows: tests started in the background"
+    # A session of its own, so that an interrupted run can stop it whole.
+    setsid bash -c 'cd "$1" && ctest --output-on-failure -j"$2" --timeout 900 >"$3" 2>&1' \
+        _ "$build_root/windows" "$jobs" "$windows_log" &
+    windows_pid=$!
+else
+    wait "$prepare_pid" || true
+fi
 
 run_suite native
-run_suite windows
 run_suite asan
 run_fuzzers "${FUZZ_SECONDS:-30}"
+
+if [ -n "$windows_pid" ]; then
+    wait "$windows_pid" || true
+    windows_pid=
+    report_suite windows "$windows_log"
+fi
 
 echo "=== summary"
 printf '  %s\n' "${summary[@]}"

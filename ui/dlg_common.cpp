@@ -51,8 +51,14 @@ bool GetDlgItemRect(HWND hDlg, int id, RECT* rect) {
     return OffsetRect(rect, -origin.x, -origin.y) != 0;
 }
 
-void InvalidateDlgItem(HWND hDlg, int id) {
+// The controls under the rectangle (the group box around it, a frame's
+// own edges) stay as they are unless asked for: repainting them would cost
+// some 14 more calls to the Wine server.
+void InvalidateDlgItem(HWND hDlg, int id, ItemRepaint what) {
     RECT rect;
     if (!GetDlgItemRect(hDlg, id, &rect)) return;
-    InvalidateRect(hDlg, &rect, FALSE);
+    RedrawWindow(hDlg, &rect, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
+    if (what == ItemRepaint::WithItem) {
+        RedrawWindow(DlgItem(hDlg, id), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+    }
 }

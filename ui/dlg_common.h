@@ -10,5 +10,9 @@ HWND DlgItem(HWND hDlg, int id);
 // A control's outer rectangle in the dialog's client coordinates; false
 // when the control does not exist or its rectangle cannot be read.
 bool GetDlgItemRect(HWND hDlg, int id, RECT* rect);
-// Asks for one control to be repainted (without erasing) at the next paint.
-void InvalidateDlgItem(HWND hDlg, int id);
+// What of a control a repaint of its rectangle redraws: the dialog's paint
+// alone, or the control too, where that paint covers the control's edges.
+enum class ItemRepaint { DialogOnly, WithItem };
+// Asks for one control's rectangle to be repainted (without erasing) at the
+// next paint, without the other controls under it.
+void InvalidateDlgItem(HWND hDlg, int id, ItemRepaint what = ItemRepaint::DialogOnly);

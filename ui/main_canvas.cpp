@@ -43,12 +43,17 @@ void PaintTransparentBox(HWND hDlg, HDC hdc) {
     HBRUSH brush = CreateSolidBrush(pcolor);
     FillRect(hdc, &rect, brush);
     DeleteObject(brush);
+    // The pen's round ends would reach past the box, outside what a repaint
+    // of the box alone redraws.
+    const int saved = SaveDC(hdc);
+    IntersectClipRect(hdc, rect.left, rect.top, rect.right, rect.bottom);
     HPEN pen = CreatePen(PS_SOLID, 3, kTransparentMark);
     HGDIOBJ old = SelectObject(hdc, pen);
     MoveToEx(hdc, rect.left, rect.bottom - 1, nullptr);
     LineTo(hdc, rect.right - 1, rect.top);
     SelectObject(hdc, old);
     DeleteObject(pen);
+    RestoreDC(hdc, saved);
 }
 
 // The art pixel of fbuf under the cursor.
@@ -241,7 +246,9 @@ void InvalidateArt(HWND hDlg) {
 }
 
 void InvalidateColorBoxes(HWND hDlg) {
-    for (int id = IDC_COLOR_BOX0; id <= IDC_CUR_COLOR; ++id) InvalidateDlgItem(hDlg, id);
+    for (int id = IDC_COLOR_BOX0; id <= IDC_CUR_COLOR; ++id) {
+        InvalidateDlgItem(hDlg, id, ItemRepaint::WithItem);
+    }
 }
 
 void ShowNewFrame(HWND hDlg) {
@@ -367,7 +374,7 @@ void MouseMove(HWND hDlg, WPARAM keys) {
 
 void PickColorCmd(HWND hDlg, int id) {
     curCol = id - IDC_COLOR_BOX0;
-    InvalidateDlgItem(hDlg, IDC_CUR_COLOR);
+    InvalidateDlgItem(hDlg, IDC_CUR_COLOR, ItemRepaint::WithItem);
 }
 
 // The editing buffer is captured with the old palette and drawn again with the
@@ -429,6 +436,6 @@ void ShiftRightCmd(HWND hDlg) {
 
 void DrawTransCmd(HWND hDlg) {
     transActive = !transActive;
-    InvalidateDlgItem(hDlg, IDC_CUR_COLOR);
+    InvalidateDlgItem(hDlg, IDC_CUR_COLOR, ItemRepaint::WithItem);
     ShowRestingStatus(hDlg);
 }

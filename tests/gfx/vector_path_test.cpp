@@ -1,7 +1,8 @@
 // Tests of the paint pipeline's plain and wide loops.
-// The paint pipeline's loops are built plain and wide; on every path this
-// processor has, each must leave every byte of its target, spare bytes
-// included, as the same work done pixel by pixel through SetPixel leaves it.
+// The canvas's copies are built plain and wide; on every path this processor
+// has, each of the paint pipeline's loops must leave every byte of its
+// target, spare bytes included, as the same work done pixel by pixel
+// through SetPixel leaves it.
 #include <gtest/gtest.h>
 
 #include <algorithm>

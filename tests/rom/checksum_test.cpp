@@ -55,6 +55,26 @@ TEST_F(CheckSumTest, SumOverAFileOfManyPiecesMatchesWordByWord) {
     EXPECT_EQ(CalcCheckSum(), expected);
 }
 
+// Lengths on both sides of the word loop's runs and of the reader's pieces.
+TEST_F(CheckSumTest, SumAtTheEdgesOfItsRunsAndPiecesMatchesWordByWord) {
+    constexpr size_t kPiece = 256 * 1024;
+    const size_t lengthsAfter512[] = {
+        1,   2,   3,   62,   63,         64,     65,         66,
+        127, 128, 129, 1001, kPiece - 1, kPiece, kPiece + 1, 2 * kPiece + 67};
+    for (size_t n : lengthsAfter512) {
+        RomImage image = MakeRomImage(512 + n);
+        uint16_t expected = 0;
+        for (size_t i = 512; i < image.bytes.size(); i++) {
+            const uint8_t b = static_cast<uint8_t>(i * 131 + (i >> 7) * 7 + 0x5A);
+            image.bytes[i] = b;
+            expected = static_cast<uint16_t>(expected + ((i - 512) % 2 == 0 ? b * 256 : b));
+        }
+        Open(image);
+        EXPECT_EQ(CalcCheckSum(), expected) << n << " bytes after 512";
+        TearDown();
+    }
+}
+
 TEST_F(CheckSumTest, ReadsAndWritesTheHeaderField) {
     RomImage image = MakeRomImage(1024, 0x11);
     SetBE16(image, kRomSumOffset, 0xBEEF);

@@ -1,6 +1,7 @@
 // Tests of the demo ROM: its header, its groups' sprites and its tables.
 #if defined(QUILLOX_DEMO_ROM_TOOL)
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -96,6 +97,53 @@ TEST_F(DemoRomTest, TablesFourBytesApartReadConsistently) {
         EXPECT_EQ(std::vector<int32_t>(own.begin() + 1, own.end()), partner);
     }
     EXPECT_EQ(Listed(pointers[0]), Listed(pointers[16]));
+}
+
+// A larger image: the same groups listing the same frames, each now above
+// 4 MiB, a header that matches the larger file, and the same pixels.
+TEST_F(DemoRomTest, LargerImagesSpreadTheSameFramesAboveFourMiB) {
+    ASSERT_TRUE(OpenRom(file.path.c_str()));
+    std::vector<std::vector<int32_t>> small;
+    std::vector<std::unique_ptr<art>> firstFrames;
+    for (int g = 0; g < 80; g++) {
+        small.push_back(Listed(pointers[g]));
+        firstFrames.push_back(std::make_unique<art>());
+        InitArt(*firstFrames.back(), small.back()[0]);
+    }
+    for (int mib : {8, 32}) {
+        SCOPED_TRACE(std::to_string(mib) + " MiB");
+        TempFile large;
+        const std::string command = std::string("\"") + QUILLOX_DEMO_ROM_TOOL + "\" \"" +
+                                    large.path + "\" " + std::to_string(mib);
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const std::vector<uint8_t> image = ReadBytes(large.path);
+        ASSERT_EQ(image.size(), size_t(mib) * 1024 * 1024);
+        const uint32_t end = uint32_t(image.size() - 1);
+        EXPECT_EQ(Slice(image, kRomEndOffset, 4),
+                  (std::vector<uint8_t>{uint8_t(end >> 24), uint8_t(end >> 16), uint8_t(end >> 8),
+                                        uint8_t(end)}));
+        ASSERT_TRUE(OpenRom(large.path.c_str()));
+        CheckRomSum(NeverAsked, NeverTold);
+        auto a = std::make_unique<art>();
+        for (int g = 0; g < 80; g++) {
+            const std::vector<int32_t> listed = Listed(pointers[g]);
+            ASSERT_EQ(listed.size(), small[g].size()) << "group " << g;
+            for (int32_t offset : listed) EXPECT_GE(offset, 4 * 1024 * 1024) << "group " << g;
+            InitArt(*a, listed[0]);
+            const art& before = *firstFrames[g];
+            ASSERT_EQ(a->lastSpan, before.lastSpan) << "group " << g;
+            for (int k = 0; k <= a->lastSpan; k++) {
+                const span& now = a->spans[k];
+                const span& was = before.spans[k];
+                ASSERT_EQ(std::vector<int16_t>({now.xStart, now.xEnd, now.y}),
+                          std::vector<int16_t>({was.xStart, was.xEnd, was.y}))
+                    << "group " << g << ", span " << k;
+                EXPECT_TRUE(
+                    std::equal(now.pixels, now.pixels + (now.xEnd - now.xStart), was.pixels))
+                    << "group " << g << ", span " << k;
+            }
+        }
+    }
 }
 
 #endif

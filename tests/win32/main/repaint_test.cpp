@@ -1,6 +1,6 @@
-// Win32 tests of what a stroke repaints.
-// A stroke repaints only what it changed, and what the window then shows is
-// what a repaint of the whole window shows.
+// Win32 tests of what a stroke and each command repaint.
+// A stroke and each command repaint only what they changed, and what the
+// window then shows is what a repaint of the whole window shows.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -83,6 +83,50 @@ protected:
         EXPECT_EQ(At(canvas.left + 2 + 70, canvas.top + 2 + 47), Screen(Group0Color(7)));
     }
 };
+
+// Commands that repaint part of the window, in an order where each one
+// changes what the window shows.
+struct PartialRepaint {
+    const char* what;
+    UINT msg;
+    WPARAM wParam;
+};
+const PartialRepaint kPartialRepaints[] = {
+    {"wheel down", WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(short(-WHEEL_DELTA)))},
+    {"wheel up", WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(short(WHEEL_DELTA)))},
+    {"wheel right", WM_MOUSEWHEEL, MAKEWPARAM(MK_SHIFT, WORD(short(-WHEEL_DELTA)))},
+    {"wheel left", WM_MOUSEWHEEL, MAKEWPARAM(MK_SHIFT, WORD(short(WHEEL_DELTA)))},
+    {"zoom in", WM_COMMAND, MAKEWPARAM(IDC_ZOOM_IN, BN_CLICKED)},
+    {"zoom out", WM_COMMAND, MAKEWPARAM(IDC_ZOOM_OUT, BN_CLICKED)},
+    {"shift right", WM_COMMAND, IDM_SHIFT_RIGHT},
+    {"shift down", WM_COMMAND, IDM_SHIFT_DOWN},
+    {"shift left", WM_COMMAND, IDM_SHIFT_LEFT},
+    {"shift up", WM_COMMAND, IDM_SHIFT_UP},
+    {"undo", WM_COMMAND, IDM_UNDO},
+    {"redo", WM_COMMAND, IDM_REDO},
+    {"pick a colour", WM_COMMAND, MAKEWPARAM(IDC_COLOR_BOX0 + 7, STN_CLICKED)},
+    {"draw with the transparent colour", WM_COMMAND, IDC_DRAW_TRANS},
+    {"grid off", WM_COMMAND, IDM_GRID},
+};
+
+TEST_F(Repaint, EachCommandShowsWhatAWholeRepaintShows) {
+    for (const PartialRepaint& step : kPartialRepaints) {
+        SCOPED_TRACE(step.what);
+        RepaintWhole();
+        const std::vector<uint32_t> before = Shown();
+        SendMessageA(hMain, step.msg, step.wParam, 0);
+        UpdateWindow(hMain);
+        const std::vector<uint32_t> shown = Shown();
+        RepaintWhole();
+        const std::vector<uint32_t> whole = Shown();
+
+        ASSERT_EQ(shown.size(), whole.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < whole.size(); ++i) differ += shown[i] != whole[i];
+        EXPECT_EQ(differ, 0u) << "pixels that differ from a whole repaint";
+        EXPECT_NE(shown, before) << "the command showed no change";
+    }
+}
 
 TEST_F(Repaint, AStrokeShowsWhatAWholeRepaintShows) {
     ExpectStrokeShownAsAWholeRepaintShows();
