@@ -14,6 +14,7 @@
 #include "ui/main_rom.h"
 #include "ui/main_status.h"
 #include "ui/main_tools.h"
+#include "ui/main_undo.h"
 
 namespace {
 

@@ -19,7 +19,6 @@
 #include "ui/canvas_view.h"
 #include "ui/dlg_common.h"
 #include "ui/main_edit.h"
-#include "ui/main_rom.h"
 #include "ui/main_state.h"
 #include "ui/main_status.h"
 #include "ui/main_tools.h"
@@ -71,33 +70,6 @@ void ShowCoordinates(HWND hDlg, bool inside, HRGN changed) {
     if (status2[0] == '\0') return;
     status2[0] = '\0';
     AddStatusCoordinates(hDlg, changed);
-}
-
-// Where BlitBuf puts buf for the control: 2 pixels inside its outer corner.
-bool ImageRect(HWND hDlg, int id, const FrameBuffer& buf, RECT* image) {
-    RECT outer;
-    if (!GetDlgItemRect(hDlg, id, &outer)) return false;
-    *image = {outer.left + 2, outer.top + 2, outer.left + 2 + buf.width,
-              outer.top + 2 + buf.height};
-    return true;
-}
-
-// Adds the part of buf's image to region, within the control's frame. The
-// canvas and the preview draw nothing but that frame, so what lies inside
-// it is the main window's alone to repaint: the controls are left out of
-// the repaint, each of which would cost a paint of its own.
-void AddImagePart(HWND hDlg, int id, const FrameBuffer& buf, PixelRect part, HRGN region) {
-    RECT outer;
-    if (!GetDlgItemRect(hDlg, id, &outer)) return;
-    part = ClipToBuf(part, buf);
-    RECT changed = {outer.left + 2 + part.left, outer.top + 2 + part.top,
-                    outer.left + 2 + part.right, outer.top + 2 + part.bottom};
-    RECT inside = outer;
-    InflateRect(&inside, -2, -2);
-    if (IsEmpty(part) || !IntersectRect(&changed, &changed, &inside)) return;
-    HRGN rect = CreateRectRgnIndirect(&changed);
-    CombineRgn(region, region, rect, RGN_OR);
-    DeleteObject(rect);
 }
 
 // The art pixels of fbuf from a to b (corners of a box): their blocks in
@@ -212,44 +184,6 @@ bool ChooseScreenColor(HWND hDlg, uint32_t* color) {
 }
 
 }  // namespace
-
-uint32_t InkColor() {
-    return transActive ? c32to256(c256to32(pcolor)) : c32to256(palettes[pl1Sel].colors[curCol]);
-}
-
-void AddCanvasArt(HWND hDlg, PixelRect art, HRGN changed) {
-    const PixelRect blocks = {(art.left - viewx) * artMag, (art.top - viewy) * artMag,
-                              (art.right - viewx) * artMag, (art.bottom - viewy) * artMag};
-    AddImagePart(hDlg, IDC_CANVAS, showbuf, blocks, changed);
-}
-
-// Measured from the image's top-left pixel, 2 pixels inside the canvas's
-// outer corner, so the art pixel is the one drawn under the cursor.
-CanvasSpot CursorSpot(HWND hDlg) {
-    RECT canvas;
-    POINT cursor;
-    if (!GetWindowRect(DlgItem(hDlg, IDC_CANVAS), &canvas) || !GetCursorPos(&cursor)) return {};
-    return SpotOnImage(cursor.x - canvas.left - 2, cursor.y - canvas.top - 2, kCanvasWidth,
-                       kCanvasHeight, artMag, {viewx, viewy});
-}
-
-void SavePalette(HWND hDlg) {
-    const RomWrite written = WritePaletteToRom(hDlg, pl1Sel);
-    if (written.outcome != RomWriteOutcome::Failed) return;
-    ShowFileError(hDlg, "The palette could not be written; the change stays in the editor only.",
-                  RomPath(), written.result.reason.c_str());
-}
-
-void InvalidateArt(HWND hDlg) {
-    InvalidateDlgItem(hDlg, IDC_CANVAS);
-    InvalidateDlgItem(hDlg, IDC_PREVIEW);
-}
-
-void InvalidateColorBoxes(HWND hDlg) {
-    for (int id = IDC_COLOR_BOX0; id <= IDC_CUR_COLOR; ++id) {
-        InvalidateDlgItem(hDlg, id, ItemRepaint::WithItem);
-    }
-}
 
 void ShowNewFrame(HWND hDlg) {
     CancelToolCmd(hDlg);
@@ -372,9 +306,12 @@ void MouseMove(HWND hDlg, WPARAM keys) {
     DeleteObject(changed);
 }
 
+void WheelCanvas(HWND hDlg, WPARAM wParam, bool tilt) {
+    if (rom_open && ScrollByWheel(hDlg, wParam, tilt)) MouseMove(hDlg);
+}
+
 void PickColorCmd(HWND hDlg, int id) {
-    curCol = id - IDC_COLOR_BOX0;
-    InvalidateDlgItem(hDlg, IDC_CUR_COLOR, ItemRepaint::WithItem);
+    SelectSlot(hDlg, id - IDC_COLOR_BOX0);
 }
 
 // The editing buffer is captured with the old palette and drawn again with the

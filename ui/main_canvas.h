@@ -26,13 +26,6 @@ void ComposePreview();
 // Draws buf unscaled, 2 pixels inside the control's outer top-left corner.
 void BlitBuf(HWND hDlg, HDC hdc, FrameBuffer& buf, int id);
 void PaintColorBoxes(HWND hDlg, HDC hdc);
-// Repaints the canvas and the preview.
-void InvalidateArt(HWND hDlg);
-// Repaints the colour boxes and the current-colour box.
-void InvalidateColorBoxes(HWND hDlg);
-// Writes the selected group's palette (slots 1..15) to the ROM; a failure
-// is told the user.
-void SavePalette(HWND hDlg);
 // Redraws fbuf from curArt with the selected group's palette, for a frame
 // just read: a line or box being dragged is dropped, the view goes back to
 // the top-left and the history is forgotten.
@@ -53,15 +46,10 @@ bool RecolorFrame(HWND hDlg, const palette& changed, const char* failure);
 void MouseDown(HWND hDlg, WPARAM keys = 0);
 void MouseUp(HWND hDlg, WPARAM keys = 0);
 void MouseMove(HWND hDlg, WPARAM keys = 0);
-// The art pixel of fbuf under the cursor, and whether it is on the canvas's
-// image.
-CanvasSpot CursorSpot(HWND hDlg);
-// What the tools paint with: the selected slot's colour, or the
-// transparent colour while drawing with it.
-uint32_t InkColor();
-// Adds the blocks of a box of fbuf's art pixels, where the view shows
-// them on the canvas, to the region of what is to be repainted.
-void AddCanvasArt(HWND hDlg, PixelRect art, HRGN changed);
+
+// WM_MOUSEWHEEL and WM_MOUSEHWHEEL: the view scrolls, and a stroke in
+// progress goes on over the art pixel now under the cursor.
+void WheelCanvas(HWND hDlg, WPARAM wParam, bool tilt);
 
 void PickColorCmd(HWND hDlg, int id);
 void EditColorCmd(HWND hDlg, int id);

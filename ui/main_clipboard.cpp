@@ -10,7 +10,7 @@
 #include "io/reduce.h"
 #include "rom/quillox_palette.h"
 #include "ui/canvas_state.h"
-#include "ui/main_canvas.h"
+#include "ui/canvas_view.h"
 #include "ui/main_edit.h"
 #include "ui/main_state.h"
 

@@ -12,7 +12,6 @@
 #include "ui/main_io.h"
 #include "ui/main_rom.h"
 #include "ui/main_state.h"
-#include "ui/main_unsaved.h"
 
 namespace {
 

@@ -27,6 +27,3 @@ void UpdateEditMenu(HWND hDlg);
 bool HasUnsavedArt();
 // The picture as it now is has been written to the ROM.
 void MarkArtSaved(HWND hDlg);
-
-void UndoCmd(HWND hDlg);  // IDM_UNDO
-void RedoCmd(HWND hDlg);  // IDM_REDO

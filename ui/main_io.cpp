@@ -17,12 +17,14 @@
 #include "rom/rom_open.h"
 #include "ui/bitmap_import.h"
 #include "ui/canvas_state.h"
+#include "ui/canvas_view.h"
 #include "ui/dlg_files.h"
 #include "ui/dlg_input.h"
 #include "ui/main_canvas.h"
 #include "ui/main_edit.h"
 #include "ui/main_rom.h"
 #include "ui/main_state.h"
+#include "ui/rom_writes.h"
 
 namespace {
 

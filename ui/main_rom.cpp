@@ -18,12 +18,12 @@
 #include "rom/rom_file.h"
 #include "rom/rom_open.h"
 #include "ui/canvas_state.h"
+#include "ui/canvas_view.h"
 #include "ui/dlg_files.h"
 #include "ui/dlg_input.h"
 #include "ui/main_canvas.h"
 #include "ui/main_edit.h"
 #include "ui/main_state.h"
-#include "ui/main_unsaved.h"
 #include "ui/rom_writes.h"
 
 namespace {
@@ -166,10 +166,6 @@ bool CaptureForSave(HWND hDlg, art& captured) {
 
 }  // namespace
 
-const char* RomPath() {
-    return OpenRomFile().path.c_str();
-}
-
 void UpdatePointers(pointer (&tables)[80], HWND hDlg) {
     const int group = SelectedRow(hDlg, IDC_GROUP_LIST);
     SendDlgItemMessageA(hDlg, IDC_GROUP_LIST, LB_RESETCONTENT, 0, 0);
@@ -311,6 +307,18 @@ bool SaveArt(HWND hDlg) {
     if (saved) MarkArtSaved(hDlg);
     UpdatePointers(pointers, hDlg);
     return saved;
+}
+
+bool MayDropChanges(HWND hDlg) {
+    // A stroke still held (a key pressed with the button down) counts too.
+    if (mousedown) MouseUp(hDlg);
+    if (!rom_open || !HasUnsavedArt()) return true;
+    const int answer = MessageBoxA(hDlg, "The art has changes that are not saved. Save them first?",
+                                   "Quillox Art Editor", MB_YESNOCANCEL | MB_ICONWARNING);
+    if (!IsWindow(hDlg)) return false;
+    if (answer == IDNO) return true;
+    if (answer != IDYES) return false;
+    return SaveArt(hDlg) && IsWindow(hDlg);
 }
 
 void SaveArtCmd(HWND hDlg) {

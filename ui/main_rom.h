@@ -9,6 +9,13 @@
 // Refills the group list and the frame list of group pl1Sel.
 void UpdatePointers(pointer (&tables)[80], HWND hDlg);
 
+// Before anything replaces the picture (another frame or group, another
+// ROM, the end of the program): when it holds changes that are not saved,
+// asks whether to save them first. True when the caller may go on: No, or
+// Yes and the frame was saved. False when the user cancelled, the save did
+// not go through, or the window went away meanwhile.
+bool MayDropChanges(HWND hDlg);
+
 void OpenRomCmd(HWND hDlg);
 // The Open command after its chooser: the checks and questions about the
 // file, then the open.
@@ -24,5 +31,3 @@ bool SaveArt(HWND hDlg);
 void ExitCmd(HWND hDlg);
 // WM_DESTROY: the exit check while a ROM is open, then the end of the loop.
 void DestroyMain();
-// Path of the open ROM, for messages; empty before the first Open.
-const char* RomPath();

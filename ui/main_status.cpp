@@ -7,10 +7,7 @@
 #include <string>
 
 #include "res/resource.h"
-#include "rom/rom_file.h"
-#include "ui/main_edit.h"
 #include "ui/main_state.h"
-#include "ui/main_tools.h"
 
 namespace {
 
@@ -18,6 +15,9 @@ constexpr int kBarHeight = 21;
 // From the right edge to just right of the separator.
 constexpr int kCoordinatesWidth = 105;
 constexpr char kUnsavedMark[] = "Unsaved changes";
+
+bool unsavedMark = false;
+const char* toolName = "";
 
 struct MenuHint {
     int id;
@@ -101,6 +101,18 @@ void SetSlotNote(HWND hDlg, int32_t pixels) {
     InvalidateStatusBar(hDlg);
 }
 
+void SetUnsavedMark(HWND hDlg, bool unsaved) {
+    if (unsaved == unsavedMark) return;
+    unsavedMark = unsaved;
+    InvalidateStatusBar(hDlg);
+}
+
+void SetToolName(HWND hDlg, const char* name) {
+    if (strcmp(name, toolName) == 0) return;
+    toolName = name;
+    InvalidateStatusBar(hDlg);
+}
+
 void SetStatusText(HWND hDlg, const char* text) {
     if (strcmp(status, text) == 0) return;
     snprintf(status, sizeof status, "%s", text);
@@ -154,9 +166,8 @@ void DrawMainStatusBar(HWND hDlg, HDC hdc) {
     // Left of the coordinates: the tool, then while there is something to
     // lose the unsaved mark, then the count of pixels of slots above 15 when
     // the frame has any. The hint stops short of them.
-    int fields = DrawField(hdc, ToolName(), client.right - 106, bar, client.bottom);
-    if (rom_open && HasUnsavedArt())
-        fields = DrawField(hdc, kUnsavedMark, fields, bar, client.bottom);
+    int fields = DrawField(hdc, toolName, client.right - 106, bar, client.bottom);
+    if (unsavedMark) fields = DrawField(hdc, kUnsavedMark, fields, bar, client.bottom);
     if (slotNote[0] != '\0') fields = DrawField(hdc, slotNote, fields, bar, client.bottom);
     const RECT hint = {client.left, bar, fields, client.bottom};
     ExtTextOutA(hdc, client.left + 4, bar + 4, ETO_CLIPPED, &hint, status,

@@ -19,6 +19,10 @@ extern char slotNote[64];
 // Shows beside the hint how many pixels of the frame use palette slots
 // above 15, or nothing for none.
 void SetSlotNote(HWND hDlg, int32_t pixels);
+// Shows "Unsaved changes" beside the hint while unsaved is true.
+void SetUnsavedMark(HWND hDlg, bool unsaved);
+// Names the current tool left of the coordinates (a text that lives on).
+void SetToolName(HWND hDlg, const char* name);
 void MenuSelectHint(HWND hDlg, WPARAM wParam);
 void ExitMenuHint(HWND hDlg);
 // What the bar says outside the menus: "Ready", or while drawing with the

@@ -12,7 +12,6 @@
 #include "ui/canvas_state.h"
 #include "ui/canvas_view.h"
 #include "ui/dlg_common.h"
-#include "ui/main_canvas.h"
 #include "ui/main_edit.h"
 #include "ui/main_state.h"
 #include "ui/main_status.h"
@@ -72,7 +71,7 @@ void Choose(HWND hDlg, Tool tool) {
     if (dragging) CancelToolCmd(hDlg);
     currentTool = tool;
     CheckMenuRadioItem(GetMenu(hDlg), IDM_TOOL_PENCIL, IDM_TOOL_PICK, RowOf(tool).id, MF_BYCOMMAND);
-    InvalidateStatusBar(hDlg);
+    SetToolName(hDlg, ToolName());
 }
 
 // A click of Fill: the area, or with Shift every pixel of its colour.
@@ -88,7 +87,7 @@ void FillAt(HWND hDlg, ArtPoint at, WPARAM keys) {
 void PickAt(HWND hDlg, ArtPoint at) {
     const int32_t color = ArtPixelColor(fbuf, artMag, at);
     if (color < 0) return;
-    PickColorCmd(hDlg, IDC_COLOR_BOX0 + GetColorPalette(palettes[pl1Sel], uint32_t(color)));
+    SelectSlot(hDlg, GetColorPalette(palettes[pl1Sel], uint32_t(color)));
 }
 
 // The previous frame drawn as the editor would draw it, kept while the

@@ -117,3 +117,14 @@ bool MayRepairRomAtExit() {
 void EndRomWrites() {
     phase = Phase::Ended;
 }
+
+void SavePalette(HWND hDlg) {
+    const RomWrite written = WritePaletteToRom(hDlg, pl1Sel);
+    if (written.outcome != RomWriteOutcome::Failed) return;
+    ShowFileError(hDlg, "The palette could not be written; the change stays in the editor only.",
+                  RomPath(), written.result.reason.c_str());
+}
+
+const char* RomPath() {
+    return OpenRomFile().path.c_str();
+}

@@ -48,6 +48,12 @@ RomWrite WritePaletteToRom(HWND owner, int32_t group);
 // hold other colours there than the editor shows: an undo or redo of a
 // palette change then writes it again.
 bool PaletteDiffersFromRom(int32_t group);
+// Writes the selected group's palette (slots 1..15) to the ROM; a failure
+// is told the user.
+void SavePalette(HWND hDlg);
+
+// Path of the open ROM, for messages; empty before the first Open.
+const char* RomPath();
 
 // WM_DESTROY of the main window: from now on only the exit check writes.
 void BeginRomExitCheck();

@@ -15,6 +15,7 @@
 #include "ui/dlg_main.h"
 #include "ui/main_drop.h"
 #include "ui/main_rom.h"
+#include "ui/rom_writes.h"
 #include "win32/io/io_fixture.h"
 
 namespace {

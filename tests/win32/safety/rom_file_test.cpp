@@ -14,6 +14,7 @@
 #include "res/resource.h"
 #include "rom/fix_checksum.h"
 #include "ui/main_rom.h"
+#include "ui/rom_writes.h"
 #include "win32/safety/safety_window.h"
 
 namespace {
