@@ -161,9 +161,10 @@ void Zoom(HWND hDlg, int step) {
 }
 
 void Shift(HWND hDlg, long dx, long dy) {
-    BeginEdit();
-    ShiftBuf(fbuf, dx, dy);
-    EndEdit(hDlg);
+    RunEdit(hDlg, [&] {
+        ShiftBuf(fbuf, dx, dy);
+        return true;
+    });
     InvalidateArt(hDlg);
 }
 
@@ -318,9 +319,7 @@ void PickColorCmd(HWND hDlg, int id) {
 // new one, so pixels of the changed slot take the new colour instead of being
 // captured later as a colour the palette no longer holds.
 bool RecolorFrame(HWND hDlg, const palette& changed, const char* failure) {
-    BeginEdit();
     if (!BufToArt(curArt, palettes[pl1Sel], fbuf, artMag, kAllSlots)) {
-        CancelEdit();
         ShowFileError(hDlg, failure, RomPath(), kTooLarge);
         return false;
     }
@@ -336,11 +335,17 @@ void EditColorCmd(HWND hDlg, int id) {
     uint32_t color = c32to256(changed.colors[slot]);
     if (!ChooseScreenColor(hDlg, &color)) return;
     changed.colors[slot] = c256to32(color);
-    if (!RecolorFrame(hDlg, changed, "The colour was not changed.")) return;
-    const bool toRom = MessageBoxA(hDlg, "Would you like to save these changes to the ROM?",
-                                   nullptr, MB_YESNO | MB_ICONQUESTION) == IDYES;
-    if (toRom) SavePalette(hDlg);
-    EndColorEdit(hDlg);
+    const bool changedFrame = RunEdit(
+        hDlg,
+        [&] {
+            if (!RecolorFrame(hDlg, changed, "The colour was not changed.")) return false;
+            const bool toRom = MessageBoxA(hDlg, "Would you like to save these changes to the ROM?",
+                                           nullptr, MB_YESNO | MB_ICONQUESTION) == IDYES;
+            if (toRom) SavePalette(hDlg);
+            return true;
+        },
+        EditKind::kColors);
+    if (!changedFrame) return;
     InvalidateArt(hDlg);
     InvalidateColorBoxes(hDlg);
 }

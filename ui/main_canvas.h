@@ -37,8 +37,8 @@ void ShowSavedFrame(HWND hDlg);
 void NoteHighSlots(HWND hDlg);
 // Gives the selected group the changed palette and draws the frame again
 // through it (captured into curArt first), so every pixel keeps its slot
-// and shows the slot's new colour. Leaves an undo step open for the caller
-// to end. False, with the user told (failure heads the message) and nothing
+// and shows the slot's new colour; the caller makes it part of an undo
+// step. False, with the user told (failure heads the message) and nothing
 // changed, when the picture does not fit a frame record.
 bool RecolorFrame(HWND hDlg, const palette& changed, const char* failure);
 

@@ -100,13 +100,10 @@ void PasteCmd(HWND hDlg) {
     RgbPicture picture;
     IoResult result = DecodeDib(dib.data(), dib.size(), picture);
     if (result.ok) {
-        BeginEdit();
-        result = DrawPasted(picture);
-        if (result.ok) {
-            EndEdit(hDlg);
-        } else {
-            CancelEdit();
-        }
+        RunEdit(hDlg, [&] {
+            result = DrawPasted(picture);
+            return result.ok;
+        });
     }
     if (!result.ok) {
         ShowFileError(hDlg, "Nothing was pasted.", kClipboard, result.reason.c_str());

@@ -33,6 +33,20 @@ void CancelEdit() {
     CancelStep(history);
 }
 
+bool RunEdit(HWND hDlg, const std::function<bool()>& change, EditKind kind) {
+    BeginEdit();
+    if (!change()) {
+        CancelEdit();
+        return false;
+    }
+    if (kind == EditKind::kColors) {
+        EndColorEdit(hDlg);
+    } else {
+        EndEdit(hDlg);
+    }
+    return true;
+}
+
 void ForgetEdits(HWND hDlg) {
     ClearHistory(history);
     UpdateEditMenu(hDlg);

@@ -1,13 +1,16 @@
-// The undo history of the frame in the editor, and the Undo and Redo commands.
+// The undo history of the frame in the editor, and the one way a change becomes a step.
 #pragma once
 #include <windows.h>
+
+#include <functional>
 
 #include "edit/history.h"
 
 // The undo history of the frame in the editor: fbuf and the selected
-// group's palette. Every change the user can undo (a stroke, a shift, an
-// import, a colour, a paste) is made between BeginEdit and EndEdit, which
-// make it one step; another frame, group or ROM forgets it.
+// group's palette. Every change the user can undo is made inside RunEdit,
+// which makes it one step; a stroke, which lasts from the press through the
+// moves to the release, opens its step with BeginEdit and closes it with
+// EndEdit. Another frame, group or ROM forgets the history.
 extern History history;
 
 // Remembers fbuf and the palette before a change.
@@ -18,6 +21,14 @@ void EndEdit(HWND hDlg);
 void EndColorEdit(HWND hDlg);
 // A change that did not happen after all.
 void CancelEdit();
+
+// What a step changes: the picture (and with it the palette), or only the
+// colours the picture is drawn in.
+enum class EditKind { kPicture, kColors };
+// Runs change as one undo step, opened before it and kept after it. A
+// change that answers false did not happen after all and leaves no step;
+// the answer is change's.
+bool RunEdit(HWND hDlg, const std::function<bool()>& change, EditKind kind = EditKind::kPicture);
 // For a frame just read: no steps, nothing unsaved.
 void ForgetEdits(HWND hDlg);
 // Undo and Redo enabled exactly when there is something to undo or redo,

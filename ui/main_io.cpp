@@ -48,6 +48,15 @@ void InvalidateFrameAndColors(HWND hDlg) {
     InvalidateColorBoxes(hDlg);
 }
 
+void TellColorsLeftOut(HWND hDlg, int32_t colorsInFile, const char* path) {
+    char text[600];
+    snprintf(text, sizeof text,
+             "The file holds %d colours; the first 16 became slots 0 to 15 and the rest were "
+             "left out.\n\n%s",
+             colorsInFile, path);
+    MessageBoxA(hDlg, text, "Quillox Art Editor", MB_OK | MB_ICONINFORMATION);
+}
+
 }  // namespace
 
 void ImportBitmapCmd(HWND hDlg) {
@@ -55,10 +64,11 @@ void ImportBitmapCmd(HWND hDlg) {
 }
 
 void ImportBitmapFrom(HWND hDlg, const char* path) {
-    BeginEdit();
-    DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_BITMAP_IMPORT), hDlg,
-                    BI_DLG_Func, reinterpret_cast<LPARAM>(path));
-    EndEdit(hDlg);
+    RunEdit(hDlg, [&] {
+        DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_BITMAP_IMPORT), hDlg,
+                        BI_DLG_Func, reinterpret_cast<LPARAM>(path));
+        return true;
+    });
     InvalidateFrameAndColors(hDlg);
 }
 
@@ -100,20 +110,18 @@ void ImportPaletteFrom(HWND hDlg, const char* path) {
         ShowFileError(hDlg, "The palette could not be imported.", path, read.reason.c_str());
         return;
     }
-    if (!RecolorFrame(hDlg, changed, "The palette was not imported.")) return;
-    InvalidateFrameAndColors(hDlg);
-    if (read.colorsInFile > 16) {
-        char text[600];
-        snprintf(text, sizeof text,
-                 "The file holds %d colours; the first 16 became slots 0 to 15 and the rest were "
-                 "left out.\n\n%s",
-                 read.colorsInFile, path);
-        MessageBoxA(hDlg, text, "Quillox Art Editor", MB_OK | MB_ICONINFORMATION);
-    }
-    const bool toRom = MessageBoxA(hDlg, "Write palette to actual ROM?", "Question",
-                                   MB_YESNO | MB_ICONQUESTION) == IDYES;
-    if (toRom) SavePalette(hDlg);
-    EndColorEdit(hDlg);
+    RunEdit(
+        hDlg,
+        [&] {
+            if (!RecolorFrame(hDlg, changed, "The palette was not imported.")) return false;
+            InvalidateFrameAndColors(hDlg);
+            if (read.colorsInFile > 16) TellColorsLeftOut(hDlg, read.colorsInFile, path);
+            const bool toRom = MessageBoxA(hDlg, "Write palette to actual ROM?", "Question",
+                                           MB_YESNO | MB_ICONQUESTION) == IDYES;
+            if (toRom) SavePalette(hDlg);
+            return true;
+        },
+        EditKind::kColors);
 }
 
 // A file shorter than the tiles asked for is refused as a whole: the tiles
@@ -126,10 +134,12 @@ void ImportPixelsCmd(HWND hDlg) {
     FrameBuffer picture;
     picture.Init(fbuf.width, fbuf.height);
     CopyBuf(fbuf, picture);
-    BeginEdit();
-    UArtResult result = UArtToBuf(path, across, down, picture, palettes[pl1Sel]);
-    if (result.ok && result.missingTiles == 0) CopyBuf(picture, fbuf);
-    EndEdit(hDlg);
+    UArtResult result;
+    RunEdit(hDlg, [&] {
+        result = UArtToBuf(path, across, down, picture, palettes[pl1Sel]);
+        if (result.ok && result.missingTiles == 0) CopyBuf(picture, fbuf);
+        return true;
+    });
     picture.Delete();
     if (!result.ok) {
         ShowFileError(hDlg, "The tile file could not be imported.", path, result.reason.c_str());
@@ -174,9 +184,11 @@ void ImportScCmd(HWND hDlg) {
                   romPath)) {
         return;
     }
-    BeginEdit();
-    ScResult result = ROMArtViaSCToBuf(romPath, scPath, fbuf, palettes[pl1Sel]);
-    EndEdit(hDlg);
+    ScResult result;
+    RunEdit(hDlg, [&] {
+        result = ROMArtViaSCToBuf(romPath, scPath, fbuf, palettes[pl1Sel]);
+        return true;
+    });
     if (!result.ok) {
         char files[600];
         snprintf(files, sizeof files, "%s\n%s", scPath, romPath);

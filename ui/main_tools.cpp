@@ -76,11 +76,13 @@ void Choose(HWND hDlg, Tool tool) {
 
 // A click of Fill: the area, or with Shift every pixel of its colour.
 void FillAt(HWND hDlg, ArtPoint at, WPARAM keys) {
-    BeginEdit();
     const bool all = ShiftHeld(keys);
-    const bool changed =
-        all ? ReplaceColor(fbuf, artMag, at, InkColor()) : FillArea(fbuf, artMag, at, InkColor());
-    EndEdit(hDlg);
+    bool changed = false;
+    RunEdit(hDlg, [&] {
+        changed = all ? ReplaceColor(fbuf, artMag, at, InkColor())
+                      : FillArea(fbuf, artMag, at, InkColor());
+        return true;
+    });
     if (changed) InvalidateArt(hDlg);
 }
 
@@ -173,9 +175,10 @@ void ToolRelease(HWND hDlg, WPARAM keys) {
     if (!dragging) return;
     dragging = false;
     const ArtShape shape = ShapeFor(drag.from, drag.to, keys);
-    BeginEdit();
-    DrawShape(fbuf, artMag, {0, 0}, shape, InkColor());
-    EndEdit(hDlg);
+    RunEdit(hDlg, [&] {
+        DrawShape(fbuf, artMag, {0, 0}, shape, InkColor());
+        return true;
+    });
     HRGN changed = CreateRectRgn(0, 0, 0, 0);
     AddShape(hDlg, drag, changed);
     Repaint(hDlg, changed);
@@ -241,16 +244,18 @@ void CancelToolCmd(HWND hDlg) {
 }
 
 void FlipHorizontalCmd(HWND hDlg) {
-    BeginEdit();
-    FlipArt(fbuf, artMag, true);
-    EndEdit(hDlg);
+    RunEdit(hDlg, [] {
+        FlipArt(fbuf, artMag, true);
+        return true;
+    });
     InvalidateArt(hDlg);
 }
 
 void FlipVerticalCmd(HWND hDlg) {
-    BeginEdit();
-    FlipArt(fbuf, artMag, false);
-    EndEdit(hDlg);
+    RunEdit(hDlg, [] {
+        FlipArt(fbuf, artMag, false);
+        return true;
+    });
     InvalidateArt(hDlg);
 }
 
@@ -262,8 +267,9 @@ void OnionSkinCmd(HWND hDlg) {
 }
 
 void ClearArtCmd(HWND hDlg) {
-    BeginEdit();
-    fbuf.Clear();
-    EndEdit(hDlg);
+    RunEdit(hDlg, [] {
+        fbuf.Clear();
+        return true;
+    });
     InvalidateArt(hDlg);
 }

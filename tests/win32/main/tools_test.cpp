@@ -10,6 +10,7 @@
 #include "app/main.h"
 #include "edit/onion_skin.h"
 #include "res/resource.h"
+#include "ui/canvas_view.h"
 #include "ui/dlg_main.h"
 #include "ui/frame_player.h"
 #include "ui/main_edit.h"
@@ -76,8 +77,12 @@ protected:
         AwaitState(right ? VK_RBUTTON : VK_LBUTTON,
                    (flags & (MOUSEEVENTF_LEFTUP | MOUSEEVENTF_RIGHTUP)) != 0);
     }
+    // As a hand does, the pointer has arrived (the window has shown where)
+    // before the button goes down; a loaded machine may take a while.
     void Click(int x, int y) {
         Over(x, y);
+        const std::string here = std::to_string(x + viewx) + "," + std::to_string(y + viewy);
+        for (int i = 0; i < 300 && here != status2; ++i) PumpMessages(10);
         Button(MOUSEEVENTF_LEFTDOWN);
         Button(MOUSEEVENTF_LEFTUP);
     }

@@ -438,33 +438,34 @@ TEST_F(Unsaved, ADoubleClickOnAnotherRowAsksAtItsFirstClick) {
     EXPECT_EQ(BE32(after, kGroup0Table + 4), kBase + kSpare);
 }
 
-// The mark of unsaved changes: a field of its own left of the coordinates,
-// with its separator; the status text and the title stay as they are.
+// The mark of unsaved changes: a field of its own left of the tool's, which
+// stands next to the coordinates, with its separator; the status text and
+// the title stay as they are.
 TEST_F(Unsaved, TheStatusBarShowsUnsavedChangesUntilSavedUndoneOrReadAgain) {
     Fresh();
     SendMessageA(hMain, WM_EXITMENULOOP, FALSE, 0);  // "Ready", not what a write left
     char title[64] = {};
     GetWindowTextA(hMain, title, sizeof title);
-    // The field's separator, in the separator's shade, somewhere left of the
-    // coordinates' one, with text right of it up to the coordinates.
+    // The fields' separators, in the separator's shade, left of the
+    // coordinates' one: the first opens the tool's field, a second the mark,
+    // with text between the two.
     const auto marked = [this] {
         Compose();
         const int bar = shotHeight - 21;
-        int separator = -1;
-        for (int x = shotWidth - 107; x > shotWidth / 2 && separator < 0; --x) {
-            if (At(x, bar + 3) == 0xE4DFDCu && At(x, bar + 1) == 0xF8F3F0u) separator = x;
+        std::vector<int> separators;
+        for (int x = shotWidth - 107; x > shotWidth / 2; --x) {
+            if (At(x, bar + 3) == 0xE4DFDCu && At(x, bar + 1) == 0xF8F3F0u) separators.push_back(x);
         }
-        if (separator < 0) return false;
+        if (separators.size() < 2) return false;
         int inkLeft = shotWidth, inkRight = -1;
         for (int y = bar + 1; y < shotHeight; ++y) {
-            for (int x = separator + 1; x < shotWidth - 106; ++x) {
+            for (int x = separators[1] + 1; x < separators[0]; ++x) {
                 if (At(x, y) != 0) continue;
                 inkLeft = std::min(inkLeft, x);
                 inkRight = std::max(inkRight, x);
             }
         }
         EXPECT_GT(inkRight, inkLeft) << "the field without its text";
-        EXPECT_LT(inkRight, shotWidth - 108) << "the text runs into the coordinates";
         return true;
     };
     EXPECT_FALSE(marked()) << "as read";
