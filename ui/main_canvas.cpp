@@ -130,15 +130,6 @@ void PaintStroke(HWND hDlg, HRGN changed) {
     AddArtPixels(hDlg, from, at, changed);
 }
 
-void UpdateZoomMenu(HWND hDlg) {
-    HMENU menu = GetMenu(hDlg);
-    if (artMag == 1) EnableMenuItem(menu, IDC_ZOOM_OUT, MF_BYCOMMAND | MF_GRAYED);
-    if (artMag == 2) EnableMenuItem(menu, IDC_ZOOM_OUT, MF_BYCOMMAND | MF_ENABLED);
-    if (artMag == 7) EnableMenuItem(menu, IDC_ZOOM_IN, MF_BYCOMMAND | MF_ENABLED);
-    if (artMag == 8) EnableMenuItem(menu, IDC_ZOOM_IN, MF_BYCOMMAND | MF_GRAYED);
-    DrawMenuBar(hDlg);
-}
-
 // A stroke held through the key ends with the step it made, so nothing
 // painted after the zoom goes unrecorded.
 void Zoom(HWND hDlg, int step) {
@@ -156,7 +147,7 @@ void Zoom(HWND hDlg, int step) {
         ClampView();
         NoteHighSlots(hDlg);
     }
-    UpdateZoomMenu(hDlg);
+    DrawMenuBar(hDlg);
     InvalidateDlgItem(hDlg, IDC_CANVAS);
 }
 
@@ -216,7 +207,6 @@ void InitCanvas(HWND hDlg) {
     fbuf.Init(kCanvasWidth, kCanvasHeight, 3);
     showbuf.Init(kCanvasWidth, kCanvasHeight);
     prevbuf.Init(61, 85);
-    CheckMenuItem(GetMenu(hDlg), IDM_GRID, MF_BYCOMMAND | (grid ? MF_CHECKED : MF_UNCHECKED));
     ForgetEdits(hDlg);
     InitTools(hDlg);
 }
@@ -359,7 +349,6 @@ void ZoomOutCmd(HWND hDlg) {
 
 void GridCmd(HWND hDlg) {
     grid = !grid;
-    CheckMenuItem(GetMenu(hDlg), IDM_GRID, MF_BYCOMMAND | (grid ? MF_CHECKED : MF_UNCHECKED));
     InvalidateArt(hDlg);
 }
 

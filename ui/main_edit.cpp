@@ -20,13 +20,13 @@ void BeginEdit() {
 void EndEdit(HWND hDlg) {
     if (!history.open) return;
     EndStep(history, fbuf, artMag, RenderOrigin(curArt), palettes[pl1Sel]);
-    UpdateEditMenu(hDlg);
+    ShowUnsavedMark(hDlg);
 }
 
 void EndColorEdit(HWND hDlg) {
     if (!history.open) return;
     EndStep(history, fbuf, artMag, RenderOrigin(curArt), palettes[pl1Sel], false);
-    UpdateEditMenu(hDlg);
+    ShowUnsavedMark(hDlg);
 }
 
 void CancelEdit() {
@@ -49,13 +49,10 @@ bool RunEdit(HWND hDlg, const std::function<bool()>& change, EditKind kind) {
 
 void ForgetEdits(HWND hDlg) {
     ClearHistory(history);
-    UpdateEditMenu(hDlg);
+    ShowUnsavedMark(hDlg);
 }
 
-void UpdateEditMenu(HWND hDlg) {
-    HMENU menu = GetMenu(hDlg);
-    EnableMenuItem(menu, IDM_UNDO, MF_BYCOMMAND | (CanUndo(history) ? MF_ENABLED : MF_GRAYED));
-    EnableMenuItem(menu, IDM_REDO, MF_BYCOMMAND | (CanRedo(history) ? MF_ENABLED : MF_GRAYED));
+void ShowUnsavedMark(HWND hDlg) {
     SetUnsavedMark(hDlg, HasUnsavedArt());
 }
 
@@ -65,5 +62,5 @@ bool HasUnsavedArt() {
 
 void MarkArtSaved(HWND hDlg) {
     MarkSaved(history);
-    UpdateEditMenu(hDlg);
+    ShowUnsavedMark(hDlg);
 }

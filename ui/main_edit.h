@@ -15,7 +15,7 @@ extern History history;
 
 // Remembers fbuf and the palette before a change.
 void BeginEdit();
-// Keeps the change as one step and updates the Edit menu.
+// Keeps the change as one step.
 void EndEdit(HWND hDlg);
 // Keeps a change of colours only (the picture's slots stay) as one step.
 void EndColorEdit(HWND hDlg);
@@ -31,9 +31,8 @@ enum class EditKind { kPicture, kColors };
 bool RunEdit(HWND hDlg, const std::function<bool()>& change, EditKind kind = EditKind::kPicture);
 // For a frame just read: no steps, nothing unsaved.
 void ForgetEdits(HWND hDlg);
-// Undo and Redo enabled exactly when there is something to undo or redo,
-// and the status bar's mark of unsaved changes shown when there are some.
-void UpdateEditMenu(HWND hDlg);
+// The status bar's mark of unsaved changes shown when there are some.
+void ShowUnsavedMark(HWND hDlg);
 // Whether the picture differs from the frame as last read or saved.
 bool HasUnsavedArt();
 // The picture as it now is has been written to the ROM.

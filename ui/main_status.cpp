@@ -19,47 +19,6 @@ constexpr char kUnsavedMark[] = "Unsaved changes";
 bool unsavedMark = false;
 const char* toolName = "";
 
-struct MenuHint {
-    int id;
-    const char* text;
-};
-
-constexpr MenuHint kHints[] = {
-    {IDM_OPEN, "Opens a Quillox ROM for editing"},
-    {IDM_EXIT, "Closes the program"},
-    {IDC_ZOOM_IN, "Zoom in on the current art"},
-    {IDC_ZOOM_OUT, "Zoom out from the current art"},
-    {IDM_GRID, "Toggles grid-lines used to edit the current art"},
-    {IDC_SAVE_ART, "Saves current art back into ROM"},
-    {IDC_EXPORT_BITMAP, "Exports current art to a bitmap file"},
-    {IDC_EXPORT_PIXELS, "Exports current art to a file as raw pixel data"},
-    {IDC_IMPORT_BITMAP, "Imports a bitmap file into the current art"},
-    {IDC_IMPORT_PIXELS, "Imports raw pixel data from file into the current art"},
-    {IDM_ABOUT, "Views info about Quillox Art Editor"},
-    {IDM_UNDO, "Undoes the last change to the current art"},
-    {IDM_REDO, "Redoes the last change that was undone"},
-    {IDM_COPY, "Copies the current art to the clipboard"},
-    {IDM_PASTE, "Pastes a picture from the clipboard into the current art"},
-    {IDM_EXPORT_PALETTE, "Exports the current palette to a palette file"},
-    {IDM_IMPORT_PALETTE, "Imports a palette file into the current palette"},
-    {IDM_TOOL_PENCIL, "Paints the current art one art pixel at a time"},
-    {IDM_TOOL_FILL, "Fills an area of one colour; Shift+click replaces it"},
-    {IDM_TOOL_LINE, "Draws a straight line by dragging on the canvas"},
-    {IDM_TOOL_RECT, "Draws a box by dragging; Shift at the release fills it"},
-    {IDM_TOOL_PICK, "Takes the colour under the cursor to paint with"},
-    {IDM_FLIP_H, "Mirrors the current art left to right in place"},
-    {IDM_FLIP_V, "Mirrors the current art top to bottom in place"},
-    {IDM_ONION_SKIN, "Shows the previous frame faintly behind the current art"},
-    {IDM_PLAY_FRAMES, "Plays the frames of the current group in a window"},
-};
-
-const char* HintFor(int id) {
-    for (const MenuHint& hint : kHints) {
-        if (hint.id == id) return hint.text;
-    }
-    return nullptr;
-}
-
 void HorizontalLine(HDC hdc, int left, int right, int y) {
     MoveToEx(hdc, left, y, nullptr);
     LineTo(hdc, right, y);
@@ -181,9 +140,8 @@ void DrawMainStatusBar(HWND hDlg, HDC hdc) {
     DeleteObject(font);
 }
 
-void MenuSelectHint(HWND hDlg, WPARAM wParam) {
+void MenuSelectHint(HWND hDlg, WPARAM wParam, const char* hint) {
     if (HIWORD(wParam) & MF_HILITE) {
-        const char* hint = HintFor(LOWORD(wParam));
         if (hint) strcpy(status, hint);
         InvalidateStatusBar(hDlg);
         return;

@@ -23,7 +23,9 @@ void SetSlotNote(HWND hDlg, int32_t pixels);
 void SetUnsavedMark(HWND hDlg, bool unsaved);
 // Names the current tool left of the coordinates (a text that lives on).
 void SetToolName(HWND hDlg, const char* name);
-void MenuSelectHint(HWND hDlg, WPARAM wParam);
+// WM_MENUSELECT: the highlighted item's hint (none for an item without
+// one) in place of the status text while the menu is open.
+void MenuSelectHint(HWND hDlg, WPARAM wParam, const char* hint);
 void ExitMenuHint(HWND hDlg);
 // What the bar says outside the menus: "Ready", or while drawing with the
 // transparent colour "Drawing with the transparent colour".

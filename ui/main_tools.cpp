@@ -70,7 +70,6 @@ void Repaint(HWND hDlg, HRGN changed) {
 void Choose(HWND hDlg, Tool tool) {
     if (dragging) CancelToolCmd(hDlg);
     currentTool = tool;
-    CheckMenuRadioItem(GetMenu(hDlg), IDM_TOOL_PENCIL, IDM_TOOL_PICK, RowOf(tool).id, MF_BYCOMMAND);
     SetToolName(hDlg, ToolName());
 }
 
@@ -133,7 +132,6 @@ void InitTools(HWND hDlg) {
     onionSkin = false;
     ForgetOnion();
     Choose(hDlg, Tool::kPencil);
-    CheckMenuItem(GetMenu(hDlg), IDM_ONION_SKIN, MF_BYCOMMAND | MF_UNCHECKED);
 }
 
 const char* ToolName() {
@@ -261,8 +259,6 @@ void FlipVerticalCmd(HWND hDlg) {
 
 void OnionSkinCmd(HWND hDlg) {
     onionSkin = !onionSkin;
-    CheckMenuItem(GetMenu(hDlg), IDM_ONION_SKIN,
-                  MF_BYCOMMAND | (onionSkin ? MF_CHECKED : MF_UNCHECKED));
     InvalidateDlgItem(hDlg, IDC_CANVAS);
 }
 

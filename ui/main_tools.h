@@ -11,7 +11,7 @@ extern Tool currentTool;
 // View > Onion skin: the previous frame shows faintly on the canvas.
 extern bool onionSkin;
 
-// Pencil at start, no onion skin; the menu checked to match.
+// Pencil at start, no onion skin.
 void InitTools(HWND hDlg);
 // The current tool's name, for the status bar.
 const char* ToolName();

@@ -17,7 +17,7 @@ namespace {
 // writes it again whenever the ROM would otherwise hold other colours than
 // the editor shows.
 void Show(HWND hDlg, const HistoryChange& change) {
-    UpdateEditMenu(hDlg);
+    ShowUnsavedMark(hDlg);
     if (!change.done) return;
     if (change.palette && PaletteDiffersFromRom(pl1Sel)) SavePalette(hDlg);
     InvalidateArt(hDlg);
