@@ -95,21 +95,6 @@ bool VisiblePart(HDC hdc, const RECT& image, PixelRect* part) {
     return true;
 }
 
-// Rows are stored bottom-up, so the source's y is counted from the bottom.
-void BlitPart(HDC hdc, FrameBuffer& buf, const RECT& image, PixelRect part) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = buf.width;
-    info.bmiHeader.biHeight = buf.height;  // positive: rows bottom-up
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = static_cast<WORD>(buf.bytesPerPixel * 8);
-    info.bmiHeader.biCompression = BI_RGB;
-    info.bmiHeader.biSizeImage = buf.width * buf.height * buf.bytesPerPixel;
-    SetDIBitsToDevice(hdc, image.left + part.left, image.top + part.top, part.right - part.left,
-                      part.bottom - part.top, part.left, buf.height - part.bottom, 0, buf.height,
-                      buf.data, &info, DIB_RGB_COLORS);
-}
-
 // The art pixel the stroke painted last; none right after the press.
 bool strokePainted = false;
 ArtPoint strokeLast;
@@ -233,15 +218,30 @@ void ComposeMain(HWND hDlg, HDC hdc) {
     if (showCanvas && !grid) CopyBufPart(fbuf, left, top, showbuf, canvasPart);
     if (showCanvas) ComposeCanvasExtras(canvasPart);
     if (showPreview) ShrinkBufPart(fbuf, artMag, prevbuf, previewPart);
-    if (showCanvas) BlitPart(hdc, showbuf, canvas, canvasPart);
-    if (showPreview) BlitPart(hdc, prevbuf, preview, previewPart);
+    if (showCanvas) BlitBuf(hdc, showbuf, canvas, canvasPart);
+    if (showPreview) BlitBuf(hdc, prevbuf, preview, previewPart);
     PaintColorBoxes(hDlg, hdc);
 }
 
 void BlitBuf(HWND hDlg, HDC hdc, FrameBuffer& buf, int id) {
     RECT image;
     if (!ImageRect(hDlg, id, buf, &image)) return;
-    BlitPart(hdc, buf, image, WholeOf(buf));
+    BlitBuf(hdc, buf, image, WholeOf(buf));
+}
+
+// Rows are stored bottom-up, so the source's y is counted from the bottom.
+void BlitBuf(HDC hdc, FrameBuffer& buf, const RECT& image, PixelRect part) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = buf.width;
+    info.bmiHeader.biHeight = buf.height;  // positive: rows bottom-up
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = static_cast<WORD>(buf.bytesPerPixel * 8);
+    info.bmiHeader.biCompression = BI_RGB;
+    info.bmiHeader.biSizeImage = buf.width * buf.height * buf.bytesPerPixel;
+    SetDIBitsToDevice(hdc, image.left + part.left, image.top + part.top, part.right - part.left,
+                      part.bottom - part.top, part.left, buf.height - part.bottom, 0, buf.height,
+                      buf.data, &info, DIB_RGB_COLORS);
 }
 
 void PaintColorBoxes(HWND hDlg, HDC hdc) {

@@ -25,6 +25,9 @@ void ComposeMain(HWND hDlg, HDC hdc);
 void ComposePreview();
 // Draws buf unscaled, 2 pixels inside the control's outer top-left corner.
 void BlitBuf(HWND hDlg, HDC hdc, FrameBuffer& buf, int id);
+// The same for the pixels of buf inside part only, its image at image (the
+// control's, as ImageRect gives it): what a partial repaint draws.
+void BlitBuf(HDC hdc, FrameBuffer& buf, const RECT& image, PixelRect part);
 void PaintColorBoxes(HWND hDlg, HDC hdc);
 // Redraws fbuf from curArt with the selected group's palette, for a frame
 // just read: a line or box being dragged is dropped, the view goes back to
