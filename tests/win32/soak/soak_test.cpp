@@ -246,32 +246,32 @@ uint64_t PixelsHash(const FrameBuffer& b) {
     return h;
 }
 
-// The frame a save would write now: the canvas captured with the palette.
+// The frame a save would write now: the canvas captured with the palette,
+// without the empty record the capture leaves behind its spans.
 const art& CaptureNow(SoakRun& r) {
     static art captured;
     captured = curArt;
     BufToArt(captured, palettes[r.group], fbuf);
+    DropCaptureTail(captured);
     return captured;
 }
 
-// The opaque pixels of a frame by their art coordinates, moved dx to the
-// right.
-std::map<std::pair<int, int>, int> Opaque(const FrameRead& frame, int dx) {
+// The opaque pixels of a frame by their art coordinates, as the editor
+// draws them (a later span over an earlier one).
+std::map<std::pair<int, int>, int> Opaque(const FrameRead& frame) {
     std::map<std::pair<int, int>, int> pixels;
     for (const SpanRead& span : frame.spans) {
         for (size_t k = 0; k < span.pixels.size(); ++k) {
-            if (span.pixels[k] != 0) pixels[{span.xStart + int(k) + dx, span.y}] = span.pixels[k];
+            if (span.pixels[k] != 0) pixels[{span.xStart + int(k), span.y}] = span.pixels[k];
         }
     }
     return pixels;
 }
 
 // A frame stored from a capture shows the captured pixels, each with its
-// slot; the writer may move a frame whose left edge is odd one pixel left.
+// slot and where it was: the writer's alignment moves none of them.
 bool ShowsCapture(const FrameRead& stored, const FrameRead& captured) {
-    const auto shown = Opaque(stored, 0);
-    if (shown == Opaque(captured, 0)) return true;
-    return captured.left % 2 != 0 && shown == Opaque(captured, -1);
+    return Opaque(stored) == Opaque(captured);
 }
 
 // exact: record is the one the editor wrote; otherwise it is the capture
