@@ -139,11 +139,27 @@ int MainWindowTest::SelectedRow(int list) {
     return int(SendDlgItemMessageA(hMain, list, LB_GETCURSEL, 0, 0));
 }
 
+// A move through the same input queue as the buttons, as a hand moving the
+// mouse makes: SetCursorPos warps the X pointer, and on a loaded machine a
+// stale motion of X arriving late brings the cursor back where it was.
 void MainWindowTest::CursorOnCanvas(int dx, int dy) {
     RECT canvas;
     GetWindowRect(GetDlgItem(hMain, IDC_CANVAS), &canvas);
     const POINT want = {canvas.left + 2 + dx, canvas.top + 2 + dy};
-    if (CursorTo(want)) return;
+    const int w = GetSystemMetrics(SM_CXSCREEN) - 1, h = GetSystemMetrics(SM_CYSCREEN) - 1;
+    INPUT move = {};
+    move.type = INPUT_MOUSE;
+    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    move.mi.dx = (want.x * 65535 + w / 2) / w;
+    move.mi.dy = (want.y * 65535 + h / 2) / h;
+    SendInput(1, &move, sizeof move);
+    int steady = 0;
+    for (int tries = 0; tries < 300 && steady < 3; ++tries) {
+        PumpMessages(10);
+        POINT now = {};
+        steady = GetCursorPos(&now) && now.x == want.x && now.y == want.y ? steady + 1 : 0;
+    }
+    if (steady >= 3) return;
     ADD_FAILURE() << "the cursor did not move to " << want.x << "," << want.y;
 }
 

@@ -78,32 +78,13 @@ protected:
                    (flags & (MOUSEEVENTF_LEFTUP | MOUSEEVENTF_RIGHTUP)) != 0);
     }
     // As a hand does, the pointer has arrived (the window has shown where)
-    // before the button goes down. A loaded machine may take a while, and
-    // a pointer placed by SetCursorPos may bring no move at all: then a real
-    // move of the mouse, off the point and back, does.
+    // before the button goes down; a loaded machine may take a while.
     void Click(int x, int y) {
         Over(x, y);
         const std::string here = std::to_string(x + viewx) + "," + std::to_string(y + viewy);
-        for (int attempt = 0; attempt < 3 && here != status2; ++attempt) {
-            for (int i = 0; i < 100 && here != status2; ++i) PumpMessages(10);
-            if (here != status2) Nudge();
-        }
+        for (int i = 0; i < 300 && here != status2; ++i) PumpMessages(10);
         Button(MOUSEEVENTF_LEFTDOWN);
         Button(MOUSEEVENTF_LEFTUP);
-    }
-    void Nudge() {
-        POINT at = {};
-        GetCursorPos(&at);
-        const int w = GetSystemMetrics(SM_CXSCREEN) - 1, h = GetSystemMetrics(SM_CYSCREEN) - 1;
-        INPUT moves[2] = {};
-        for (int i = 0; i < 2; ++i) {
-            moves[i].type = INPUT_MOUSE;
-            moves[i].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-            moves[i].mi.dx = ((at.x + (i == 0 ? 1 : 0)) * 65535 + w / 2) / w;
-            moves[i].mi.dy = (at.y * 65535 + h / 2) / h;
-        }
-        SendInput(2, moves, sizeof(INPUT));
-        CursorTo(at);
     }
     void Drag(POINT from, POINT to) {
         Over(from.x, from.y);
