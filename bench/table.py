@@ -22,6 +22,8 @@ CASES = [
     ("BM_RepaintColorBoxes", "its 17 colour boxes, each repainted alone", None, None),
     ("BM_RepaintImageFrames", "the canvas's and the preview's frames, each repainted alone", None, None),
     ("BM_Stroke100", "100 mouse moves, each repainted", None, ("ratio", 1.3)),
+    ("BM_LineDrag100", "the same 100 moves dragging a line, and the release", None, ("ratio", 1.3)),
+    ("BM_BoxDrag100", "the same 100 moves dragging a box, and the release", None, ("ratio", 1.3)),
     ("BM_ZoomRepaint", "a zoom step through its button, repainted", None, ("ratio", 1.3)),
     ("BM_ShiftRepaint", "a shift by one art pixel through its menu, repainted", None, ("ratio", 1.3)),
     ("BM_WheelRepaint", "a notch of the wheel over the canvas, repainted", None, ("ratio", 1.3)),
