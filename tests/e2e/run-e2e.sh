@@ -30,30 +30,8 @@ fail() {
         echo "e2e: screen saved in ${QUILLOX_E2E_FAILSHOT:-/tmp/quillox-e2e-failure.png}" >&2
     exit 1
 }
-# True when a window titled exactly $1 is visible. xdotool matches names
-# without regard to case, and the exit question "Quillox art Editor" would
-# match the main window.
-visible() {
-    local id
-    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-        [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && return 0
-    done
-    return 1
-}
-# Waits until a window titled exactly $1 is visible (or, with "gone", until
-# it is not).
-wait_window() {
-    local title=$1 want=${2:-shown}
-    for _ in $(seq 200); do
-        if visible "$title"; then
-            [ "$want" = shown ] && return 0
-        else
-            [ "$want" = gone ] && return 0
-        fi
-        sleep 0.05
-    done
-    fail "window '$title' not $want"
-}
+# shellcheck source=../support/x_windows.sh
+source "$here/../support/x_windows.sh"
 # Waits until the screen pixel at ($1, $2) has the colour RRGGBB $3.
 wait_pixel() {
     for _ in $(seq 100); do

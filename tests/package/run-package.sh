@@ -27,25 +27,8 @@ fail() {
     echo "package test: $*" >&2
     exit 1
 }
-visible() {
-    local id
-    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-        [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && return 0
-    done
-    return 1
-}
-wait_window() {
-    local want=${2:-shown}
-    for _ in $(seq 300); do
-        if visible "$1"; then
-            [ "$want" = shown ] && return 0
-        else
-            [ "$want" = gone ] && return 0
-        fi
-        sleep 0.05
-    done
-    fail "window '$1' not $want"
-}
+# shellcheck source=../support/x_windows.sh
+source "$root/tests/support/x_windows.sh"
 
 QUILLOX_PACKAGE_BUILD=$build QUILLOX_DIST_DIR=$work/dist bash "$root/tools/package.sh" >/dev/null ||
     fail "tools/package.sh exited with $?"
