@@ -129,6 +129,32 @@ void BM_Shift(benchmark::State& state) {
 }
 BENCHMARK(BM_Shift)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// A shift as the window's command does it: one undo step taken around
+// ShiftBuf, so the step's own costs (the picture before, what changed) show
+// beside the shift's.
+void BM_ShiftStep(benchmark::State& state) {
+    UseRom(ReadCopy());
+    ShowTheFrame(3);
+    double base = MemcpyBaseline(BufferBytes(fbuf));
+    palette& pal = ThePalette();
+    History history;
+    const long m3 = artMag;
+    const long moves[4][2] = {{m3, 0}, {0, m3}, {-m3, 0}, {0, -m3}};
+    int64_t i = 0;
+    CaseTime t;
+    for (auto _ : state) {
+        const long* m = moves[i++ % 4];
+        EndIteration(state, t, SecondsOf([&] {
+                         BeginStep(history, fbuf, artMag, {}, pal);
+                         ShiftBuf(fbuf, m[0], m[1]);
+                         EndStep(history, fbuf, artMag, {}, pal);
+                     }));
+        if (i % 4 == 0) ShowTheFrame(3);
+    }
+    ReportRatio(state, t, base, "memcpy of fbuf");
+}
+BENCHMARK(BM_ShiftStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // Fill of the whole editing area: every art pixel of fbuf one colour, at
 // magnification 3, filled from the top-left corner with another by turns.
 void BM_FillWholeArea(benchmark::State& state) {

@@ -31,12 +31,21 @@ uint32_t Sample(const FrameBuffer& buf, int mag, int64_t c, int64_t r) {
     return pixel_words::Load(pixel_words::Row(buf, y) + 4 * x) & pixel_words::ColorMask();
 }
 
+// Art pixels (0, r) to (columns - 1, r) of buf into out. Every block of
+// the buffer's rows and columns of blocks starts inside it.
+void SampleRow(const FrameBuffer& buf, int mag, int32_t r, int32_t columns, uint32_t* out) {
+    const unsigned char* row = pixel_words::Row(buf, int64_t{r} * mag);
+    const uint32_t colors = pixel_words::ColorMask();
+    for (int32_t c = 0; c < columns; ++c) {
+        out[c] = pixel_words::Load(row + 4 * static_cast<size_t>(c) * mag) & colors;
+    }
+}
+
 void Snapshot(const FrameBuffer& buf, int mag, std::vector<uint32_t>& out) {
     const int32_t columns = ArtColumns(buf, mag), rows = ArtRows(buf, mag);
     out.resize(static_cast<size_t>(columns) * rows);
-    size_t i = 0;
     for (int32_t r = 0; r < rows; ++r) {
-        for (int32_t c = 0; c < columns; ++c) out[i++] = Sample(buf, mag, c, r);
+        SampleRow(buf, mag, r, columns, out.data() + static_cast<size_t>(r) * columns);
     }
 }
 
@@ -95,32 +104,69 @@ uint32_t OpenSample(const History& h, int64_t x, int64_t y) {
     return h.openPixels[static_cast<size_t>(r) * h.openColumns + static_cast<size_t>(c)];
 }
 
-// The rectangle of art pixels that differ from the open step's picture,
-// over what either picture covers; false when none does.
-bool ChangedRect(const History& h, const FrameBuffer& buf, int mag, ArtOrigin origin,
-                 HistoryStep& step) {
+struct ArtBox {
+    int64_t left, top, right, bottom;  // inclusive; empty when right < left
+};
+
+// Where the picture now differs from the open step's when both cover the
+// same art pixels, row by row as the buffer holds them.
+ArtBox ChangedBoxInPlace(const History& h, const FrameBuffer& buf, int mag) {
+    const int32_t columns = h.openColumns;
+    ArtBox box = {columns, h.openRows, -1, -1};
+    std::vector<uint32_t> now(static_cast<size_t>(columns));
+    for (int32_t r = 0; r < h.openRows; ++r) {
+        SampleRow(buf, mag, r, columns, now.data());
+        const uint32_t* was = h.openPixels.data() + static_cast<size_t>(r) * columns;
+        const auto first = std::mismatch(now.begin(), now.end(), was).first;
+        if (first == now.end()) continue;
+        int64_t last = columns - 1;
+        while (now[static_cast<size_t>(last)] == was[last]) --last;
+        box.left = std::min<int64_t>(box.left, first - now.begin());
+        box.right = std::max(box.right, last);
+        box.top = std::min<int64_t>(box.top, r);
+        box.bottom = r;
+    }
+    // In the open step's coordinates, art pixel (0, 0) at its origin.
+    return {box.left - h.openOrigin.x, box.top - h.openOrigin.y, box.right - h.openOrigin.x,
+            box.bottom - h.openOrigin.y};
+}
+
+// The same over what either picture covers, pixel by pixel.
+ArtBox ChangedBoxMoved(const History& h, const FrameBuffer& buf, int mag, ArtOrigin origin) {
     const int64_t x0 = std::min(-h.openOrigin.x, -origin.x);
     const int64_t y0 = std::min(-h.openOrigin.y, -origin.y);
     const int64_t x1 = std::max(h.openColumns - h.openOrigin.x, ArtColumns(buf, mag) - origin.x);
     const int64_t y1 = std::max(h.openRows - h.openOrigin.y, ArtRows(buf, mag) - origin.y);
-    int64_t left = x1, right = x0 - 1, top = y1, bottom = y0 - 1;
+    ArtBox box = {x1, y1, x0 - 1, y0 - 1};
     for (int64_t y = y0; y < y1; ++y) {
         for (int64_t x = x0; x < x1; ++x) {
             if (Sample(buf, mag, x + origin.x, y + origin.y) == OpenSample(h, x, y)) continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = y;
+            box.left = std::min(box.left, x);
+            box.right = std::max(box.right, x);
+            box.top = std::min(box.top, y);
+            box.bottom = y;
         }
     }
-    if (right < left) return false;
-    step.left = static_cast<int32_t>(left);
-    step.top = static_cast<int32_t>(top);
-    step.columns = static_cast<int32_t>(right - left + 1);
-    step.rows = static_cast<int32_t>(bottom - top + 1);
-    step.pixels.reserve(static_cast<size_t>(step.columns) * step.rows);
-    for (int64_t y = top; y <= bottom; ++y) {
-        for (int64_t x = left; x <= right; ++x) step.pixels.push_back(OpenSample(h, x, y));
+    return box;
+}
+
+// The rectangle of art pixels that differ from the open step's picture,
+// over what either picture covers; false when none does.
+bool ChangedRect(const History& h, const FrameBuffer& buf, int mag, ArtOrigin origin,
+                 HistoryStep& step) {
+    const bool inPlace = origin.x == h.openOrigin.x && origin.y == h.openOrigin.y &&
+                         ArtColumns(buf, mag) == h.openColumns && ArtRows(buf, mag) == h.openRows;
+    const ArtBox box =
+        inPlace ? ChangedBoxInPlace(h, buf, mag) : ChangedBoxMoved(h, buf, mag, origin);
+    if (box.right < box.left) return false;
+    step.left = static_cast<int32_t>(box.left);
+    step.top = static_cast<int32_t>(box.top);
+    step.columns = static_cast<int32_t>(box.right - box.left + 1);
+    step.rows = static_cast<int32_t>(box.bottom - box.top + 1);
+    step.pixels.resize(static_cast<size_t>(step.columns) * step.rows);
+    uint32_t* out = step.pixels.data();
+    for (int64_t y = box.top; y <= box.bottom; ++y) {
+        for (int64_t x = box.left; x <= box.right; ++x) *out++ = OpenSample(h, x, y);
     }
     return true;
 }

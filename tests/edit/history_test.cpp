@@ -118,6 +118,39 @@ TEST_F(HistoryTest, AStepKeepsOnlyTheRectangleItChanged) {
     EXPECT_EQ(step.slots, 0);
 }
 
+// One art pixel changed at each corner, at a magnification that fills the
+// buffer with whole blocks and at one that leaves part blocks at its edges,
+// with the frame's origin inside the buffer and at its corner.
+TEST_F(HistoryTest, AStepsRectangleIsTheOnePixelChangedAtEveryCorner) {
+    struct Case {
+        int mag;
+        int column, row;  // in the buffer's blocks
+        ArtOrigin origin;
+    };
+    const Case cases[] = {
+        {3, 0, 0, {}}, {3, 4, 0, {}}, {3, 0, 3, {}},     {3, 4, 3, {}},
+        {4, 3, 2, {}}, {4, 0, 2, {}}, {3, 4, 3, {2, 1}}, {4, 0, 0, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mag " << c.mag << " block " << c.column << "," << c.row
+                                        << " origin " << c.origin.x << "," << c.origin.y);
+        History history;
+        Fill(buf, pcolor);
+        BeginStep(history, buf, c.mag, c.origin, pal);
+        std::vector<std::string> rows(static_cast<size_t>(c.row) + 1, "");
+        rows.back() = std::string(static_cast<size_t>(c.column), ' ') + "w";
+        DrawArt(buf, c.mag, rows);
+        ASSERT_TRUE(EndStep(history, buf, c.mag, c.origin, pal));
+        const HistoryStep& step = history.undo.back();
+        EXPECT_EQ(step.left, c.column - c.origin.x);
+        EXPECT_EQ(step.top, c.row - c.origin.y);
+        EXPECT_EQ(step.columns, 1);
+        EXPECT_EQ(step.rows, 1);
+        ASSERT_TRUE(Undo(history, buf, c.mag, c.origin, pal).done);
+        EXPECT_EQ(buf.GetPixel(c.column * c.mag, c.row * c.mag), int32_t(pcolor));
+    }
+}
+
 TEST_F(HistoryTest, AChangeThatChangesNothingIsNoStepAndKeepsRedo) {
     DrawArt(buf, 3, kBefore);
     ASSERT_TRUE(Step(3, kAfter));
