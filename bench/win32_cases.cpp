@@ -412,14 +412,16 @@ BENCHMARK(BM_FloorUndoRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UndoRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A notch down and a notch up in turn, at a magnification that leaves the
-// view room to scroll.
+// view room to scroll. Each carries the pointer's place as a notch from the
+// queue does: the place GetMessagePos gives while it is handled.
 Step NotchesInTurn() {
     auto down = std::make_shared<bool>(true);
     return [=](HWND hMain) {
         const WPARAM notch = MAKEWPARAM(0, WORD(short(*down ? -WHEEL_DELTA : WHEEL_DELTA)));
+        const LPARAM at = static_cast<LPARAM>(GetMessagePos());
         *down = !*down;
         return SecondsOf([&] {
-            SendMessageA(hMain, WM_MOUSEWHEEL, notch, 0);
+            SendMessageA(hMain, WM_MOUSEWHEEL, notch, at);
             UpdateWindow(hMain);
         });
     };

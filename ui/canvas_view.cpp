@@ -116,12 +116,28 @@ void AddCanvasArt(HWND hDlg, PixelRect art, HRGN changed) {
 
 // Measured from the image's top-left pixel, 2 pixels inside the canvas's
 // outer corner, so the art pixel is the one drawn under the cursor.
-CanvasSpot CursorSpot(HWND hDlg) {
+CanvasSpot SpotAt(HWND hDlg, POINT screen) {
     RECT canvas;
-    POINT cursor;
-    if (!GetWindowRect(DlgItem(hDlg, IDC_CANVAS), &canvas) || !GetCursorPos(&cursor)) return {};
-    return SpotOnImage(cursor.x - canvas.left - 2, cursor.y - canvas.top - 2, kCanvasWidth,
+    if (!GetWindowRect(DlgItem(hDlg, IDC_CANVAS), &canvas)) return {};
+    return SpotOnImage(screen.x - canvas.left - 2, screen.y - canvas.top - 2, kCanvasWidth,
                        kCanvasHeight, artMag, {viewx, viewy});
+}
+
+CanvasSpot CursorSpot(HWND hDlg) {
+    POINT cursor;
+    if (!GetCursorPos(&cursor)) return {};
+    return SpotAt(hDlg, cursor);
+}
+
+// A notch from the message queue carries the pointer's place, the one
+// GetMessagePos gives for it; reading the cursor again would ask Wine's
+// server and the X server each time. A notch sent by a caller carries
+// whatever it was given, so the cursor is read for it.
+CanvasSpot WheelSpot(HWND hDlg, LPARAM lParam) {
+    const DWORD queued = GetMessagePos();
+    const POINT at = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (GET_X_LPARAM(queued) != at.x || GET_Y_LPARAM(queued) != at.y) return CursorSpot(hDlg);
+    return SpotAt(hDlg, at);
 }
 
 void InvalidateArt(HWND hDlg) {

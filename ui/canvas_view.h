@@ -37,6 +37,8 @@ void AddCanvasArt(HWND hDlg, PixelRect art, HRGN changed);
 // The art pixel of fbuf under the cursor, and whether it is on the canvas's
 // image.
 CanvasSpot CursorSpot(HWND hDlg);
+// The same for a wheel message, from the pointer's place it carries.
+CanvasSpot WheelSpot(HWND hDlg, LPARAM lParam);
 // What the tools paint with: the selected slot's colour, or the
 // transparent colour while drawing with it.
 uint32_t InkColor();

@@ -198,7 +198,7 @@ void RouteCommand(HWND hDlg, WPARAM wParam) {
 
 }  // namespace
 
-INT_PTR CALLBACK MAIN_DLG_Func(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK MAIN_DLG_Func(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_INITDIALOG:
             InitCanvas(hDlg);
@@ -230,10 +230,10 @@ INT_PTR CALLBACK MAIN_DLG_Func(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
             if (rom_open) PickAtCursor(hDlg);
             return TRUE;
         case WM_MOUSEWHEEL:
-            MoveEndingStroke(hDlg, [&] { WheelCanvas(hDlg, wParam, false); });
+            MoveEndingStroke(hDlg, [&] { WheelCanvas(hDlg, wParam, lParam, false); });
             return TRUE;
         case WM_MOUSEHWHEEL:
-            MoveEndingStroke(hDlg, [&] { WheelCanvas(hDlg, wParam, true); });
+            MoveEndingStroke(hDlg, [&] { WheelCanvas(hDlg, wParam, lParam, true); });
             return TRUE;
         case WM_INITMENUPOPUP:
             UpdateMenus(hDlg);

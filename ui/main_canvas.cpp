@@ -273,8 +273,10 @@ void MouseUp(HWND hDlg, WPARAM keys) {
 // The cursor is read from the screen, not from the message, so the press
 // above can paint through a WM_MOUSEMOVE without coordinates.
 void MouseMove(HWND hDlg, WPARAM keys) {
-    if (!rom_open) return;
-    const CanvasSpot spot = CursorSpot(hDlg);
+    if (rom_open) MouseMoveAt(hDlg, keys, CursorSpot(hDlg));
+}
+
+void MouseMoveAt(HWND hDlg, WPARAM keys, const CanvasSpot& spot) {
     mousex = (spot.art.x - viewx) * artMag;
     mousey = (spot.art.y - viewy) * artMag;
     const bool inside = spot.inside;
@@ -297,8 +299,9 @@ void MouseMove(HWND hDlg, WPARAM keys) {
     DeleteObject(changed);
 }
 
-void WheelCanvas(HWND hDlg, WPARAM wParam, bool tilt) {
-    if (rom_open && ScrollByWheel(hDlg, wParam, tilt)) MouseMove(hDlg);
+void WheelCanvas(HWND hDlg, WPARAM wParam, LPARAM lParam, bool tilt) {
+    if (rom_open && ScrollByWheel(hDlg, wParam, tilt))
+        MouseMoveAt(hDlg, 0, WheelSpot(hDlg, lParam));
 }
 
 void PickColorCmd(HWND hDlg, int id) {

@@ -49,10 +49,13 @@ bool RecolorFrame(HWND hDlg, const palette& changed, const char* failure);
 void MouseDown(HWND hDlg, WPARAM keys = 0);
 void MouseUp(HWND hDlg, WPARAM keys = 0);
 void MouseMove(HWND hDlg, WPARAM keys = 0);
+// The same with the cursor at spot.
+void MouseMoveAt(HWND hDlg, WPARAM keys, const CanvasSpot& spot);
 
 // WM_MOUSEWHEEL and WM_MOUSEHWHEEL: the view scrolls, and a stroke in
-// progress goes on over the art pixel now under the cursor.
-void WheelCanvas(HWND hDlg, WPARAM wParam, bool tilt);
+// progress goes on over the art pixel now under the cursor, which lParam
+// carries.
+void WheelCanvas(HWND hDlg, WPARAM wParam, LPARAM lParam, bool tilt);
 
 void PickColorCmd(HWND hDlg, int id);
 void EditColorCmd(HWND hDlg, int id);

@@ -82,6 +82,24 @@ TEST_F(View, ScrollingUpdatesTheCoordinatesUnderTheCursor) {
     EXPECT_STREQ(status2, "4,13");
 }
 
+// A notch from the queue shows the art pixel under the place it carries,
+// where the pointer was when the wheel turned.
+TEST_F(View, AQueuedNotchShowsTheArtPixelUnderThePlaceItCarries) {
+    CursorWithoutMoves(3 * 4 + 1, 3 * 5 + 1);
+    SendMessageA(hMain, WM_MOUSEMOVE, 0, 0);
+    ASSERT_STREQ(status2, "4,5");
+    POINT at;
+    ASSERT_TRUE(GetCursorPos(&at));
+    PostMessageA(hMain, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(short(-WHEEL_DELTA))),
+                 MAKELPARAM(at.x, at.y));
+    CursorWithoutMoves(400, 400);  // gone from the canvas before the notch is handled
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, hMain, WM_MOUSEWHEEL, WM_MOUSEWHEEL, PM_REMOVE));
+    DispatchMessageA(&msg);
+    EXPECT_EQ(viewy, 8);
+    EXPECT_STREQ(status2, "4,13");
+}
+
 // fbuf is 735 x 618 pixels: at magnification 3 the corner goes up to art
 // pixel (163, 137), at 8 up to (61, 51).
 TEST_F(View, TheViewNeverLeavesTheEditingBuffer) {
