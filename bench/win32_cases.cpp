@@ -140,8 +140,41 @@ INT_PTR CALLBACK FloorDlgProc(HWND hDlg, UINT msg, WPARAM, LPARAM) {
     }
 }
 
+// A list of the floor dialog given the rows, selection and scroll place of
+// the main window's, so that it draws the same rows and the same scroll
+// bar: with no rows it would show none, and Wine's theme takes some
+// milliseconds to draw one.
+void MirrorList(HWND from, HWND to) {
+    SendMessageA(to, LB_RESETCONTENT, 0, 0);
+    const LRESULT rows = SendMessageA(from, LB_GETCOUNT, 0, 0);
+    for (LRESULT row = 0; row < rows; ++row) {
+        std::string text(static_cast<size_t>(SendMessageA(from, LB_GETTEXTLEN, row, 0)) + 1, '\0');
+        SendMessageA(from, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.data()));
+        SendMessageA(to, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    SendMessageA(to, LB_SETCURSEL, SendMessageA(from, LB_GETCURSEL, 0, 0), 0);
+    SendMessageA(to, LB_SETTOPINDEX, SendMessageA(from, LB_GETTOPINDEX, 0, 0), 0);
+}
+
+// Every control of the floor dialog as the main window's shows it: its
+// text, whether it is enabled and, for the lists, their rows.
+void MirrorControls(HWND hMain, HWND hFloor) {
+    for (HWND from = GetWindow(hMain, GW_CHILD); from != nullptr;
+         from = GetWindow(from, GW_HWNDNEXT)) {
+        HWND to = GetDlgItem(hFloor, GetDlgCtrlID(from));
+        if (to == nullptr) continue;
+        char text[256] = {};
+        GetWindowTextA(from, text, sizeof text);
+        SetWindowTextA(to, text);
+        EnableWindow(to, IsWindowEnabled(from));
+        char name[32] = {};
+        GetClassNameA(from, name, sizeof name);
+        if (lstrcmpiA(name, "ListBox") == 0) MirrorList(from, to);
+    }
+}
+
 // The floor dialog, shown below the main window so that neither covers
-// any of the other.
+// any of the other, its controls showing what the main window's show.
 HWND FloorWindow() {
     static HWND hFloor = nullptr;
     if (hFloor != nullptr) return hFloor;
@@ -150,6 +183,7 @@ HWND FloorWindow() {
     hFloor = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_MAIN), nullptr,
                                 FloorDlgProc, 0);
     if (hFloor == nullptr) return nullptr;
+    MirrorControls(hMain, hFloor);
     RECT main;
     GetWindowRect(hMain, &main);
     SetWindowPos(hMain, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);

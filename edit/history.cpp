@@ -31,21 +31,32 @@ uint32_t Sample(const FrameBuffer& buf, int mag, int64_t c, int64_t r) {
     return pixel_words::Load(pixel_words::Row(buf, y) + 4 * x) & pixel_words::ColorMask();
 }
 
-// Art pixels (0, r) to (columns - 1, r) of buf into out. Every block of
-// the buffer's rows and columns of blocks starts inside it.
-void SampleRow(const FrameBuffer& buf, int mag, int32_t r, int32_t columns, uint32_t* out) {
+// Art pixels (0, r) to (columns - 1, r) of buf into out; true when the
+// buffer's row holds the transparent colour alone. Every block of the
+// buffer's rows and columns of blocks starts inside it. Most rows of the
+// editing buffer are such rows, which one look along the row tells sooner
+// than a read of block after block.
+bool SampleRow(const FrameBuffer& buf, int mag, int32_t r, int32_t columns, uint32_t* out) {
     const unsigned char* row = pixel_words::Row(buf, int64_t{r} * mag);
+    const uint32_t transparent = pixel_words::ColorWord(pcolor);
+    if (pixel_words::AllColor(row, buf.width, transparent)) {
+        std::fill(out, out + columns, transparent);
+        return true;
+    }
     const uint32_t colors = pixel_words::ColorMask();
     for (int32_t c = 0; c < columns; ++c) {
         out[c] = pixel_words::Load(row + 4 * static_cast<size_t>(c) * mag) & colors;
     }
+    return false;
 }
 
-void Snapshot(const FrameBuffer& buf, int mag, std::vector<uint32_t>& out) {
+void Snapshot(const FrameBuffer& buf, int mag, std::vector<uint32_t>& out,
+              std::vector<char>& plain) {
     const int32_t columns = ArtColumns(buf, mag), rows = ArtRows(buf, mag);
     out.resize(static_cast<size_t>(columns) * rows);
+    plain.resize(static_cast<size_t>(rows));
     for (int32_t r = 0; r < rows; ++r) {
-        SampleRow(buf, mag, r, columns, out.data() + static_cast<size_t>(r) * columns);
+        plain[r] = SampleRow(buf, mag, r, columns, out.data() + static_cast<size_t>(r) * columns);
     }
 }
 
@@ -115,7 +126,7 @@ ArtBox ChangedBoxInPlace(const History& h, const FrameBuffer& buf, int mag) {
     ArtBox box = {columns, h.openRows, -1, -1};
     std::vector<uint32_t> now(static_cast<size_t>(columns));
     for (int32_t r = 0; r < h.openRows; ++r) {
-        SampleRow(buf, mag, r, columns, now.data());
+        if (SampleRow(buf, mag, r, columns, now.data()) && h.openPlain[r]) continue;
         const uint32_t* was = h.openPixels.data() + static_cast<size_t>(r) * columns;
         const auto first = std::mismatch(now.begin(), now.end(), was).first;
         if (first == now.end()) continue;
@@ -222,7 +233,7 @@ void BeginStep(History& h, const FrameBuffer& buf, int mag, ArtOrigin origin, co
     h.openOrigin = origin;
     h.openColumns = ArtColumns(buf, mag);
     h.openRows = ArtRows(buf, mag);
-    Snapshot(buf, mag, h.openPixels);
+    Snapshot(buf, mag, h.openPixels, h.openPlain);
     std::copy(pal.colors, pal.colors + 16, h.openColors);
 }
 

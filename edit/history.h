@@ -55,6 +55,7 @@ struct History {
     ArtOrigin openOrigin;
     int32_t openColumns = 0, openRows = 0;
     std::vector<uint32_t> openPixels;
+    std::vector<char> openPlain;  // per row of openPixels: the transparent colour alone
     int16_t openColors[16] = {};
 };
 

@@ -183,12 +183,17 @@ void MagBuf(FrameBuffer& source, int a, FrameBuffer& target, int b) {
 }
 
 // Row by row in place, in the order that reads every source row before it
-// is overwritten; a row moved within itself goes through a copy of it.
+// is overwritten; a row moved within itself goes through a copy of it. A
+// row of the uncovered colour alone that receives such a row (or none) is
+// left as it is, which is what the move would leave: the editing buffer is
+// mostly such rows around a small picture.
 void ShiftBuf(FrameBuffer& buf, long dx, long dy) {
     if (buf.data == nullptr) return;
     const int64_t w = buf.width;
     const int64_t h = buf.height;
     const uint32_t uncovered = pixel_words::ColorWord(pcolor);
+    std::vector<char> plain(static_cast<size_t>(h));
+    for (int64_t y = 0; y < h; y++) plain[y] = pixel_words::AllColor(Row(buf, y), w, uncovered);
     std::vector<unsigned char> same(static_cast<size_t>(w) * 4);
     // The target columns that receive source pixels: x - dx inside 0..w-1.
     const int64_t first = dx > 0 ? (dx < w ? dx : w) : 0;
@@ -196,8 +201,10 @@ void ShiftBuf(FrameBuffer& buf, long dx, long dy) {
     for (int64_t n = 0; n < h; n++) {
         const int64_t y = dy > 0 ? h - 1 - n : n;
         const int64_t sy = y - dy;
+        const bool uncovers = sy < 0 || sy >= h || first >= last;
+        if (plain[y] && (uncovers || plain[sy])) continue;
         unsigned char* to = Row(buf, y);
-        if (sy < 0 || sy >= h || first >= last) {
+        if (uncovers) {
             pixel_words::FillColor(to, w, uncovered);
             continue;
         }

@@ -80,4 +80,22 @@ inline void CopyColors(unsigned char* __restrict to, const unsigned char* __rest
         Store(to + 4 * x, (Load(to + 4 * x) & spare) | (Load(from + 4 * x) & colors));
 }
 
+// Whether the n pixels from p all hold the colour word `color` (from
+// ColorWord). The look ends at the first chunk that differs; a chunk is
+// long enough that the test after it costs little beside its loads.
+inline bool AllColor(const unsigned char* p, int64_t n, uint32_t color) {
+    constexpr int64_t kChunk = 8 * kRun;
+    const uint32_t colors = ColorMask();
+    int64_t x = 0;
+    for (; x + kChunk <= n; x += kChunk) {
+        uint32_t differs = 0;
+        for (int64_t k = x; k < x + kChunk; k++) differs |= (Load(p + 4 * k) & colors) ^ color;
+        if (differs != 0) return false;
+    }
+    for (; x < n; x++) {
+        if ((Load(p + 4 * x) & colors) != color) return false;
+    }
+    return true;
+}
+
 }  // namespace pixel_words

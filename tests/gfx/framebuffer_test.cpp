@@ -172,4 +172,31 @@ TEST(ShiftBuf, MovesContentAndUncoversPcolor) {
     }
 }
 
+// Rows of the uncovered colour alone, and a row of another colour alone,
+// among rows with pixels in them.
+TEST(ShiftBuf, RowsOfOneColourMoveAsAnyOther) {
+    const Legend legend = {{'R', 0x0000F8}, {'G', 0x00F800}, {'W', 0xF8F8F8}};
+    OwnedBuffer b(5, 5);
+    DrawAscii(b.buf, 0, 0, {".....", "R....", ".....", "WWWWW", "....G"}, legend);
+
+    struct Case {
+        long dx, dy;
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {0, 1, {".....", ".....", "R....", ".....", "WWWWW"}},
+        {0, -1, {"R....", ".....", "WWWWW", "....G", "....."}},
+        {2, 0, {".....", "..R..", ".....", "..WWW", "....."}},
+        {-1, 1, {".....", ".....", ".....", ".....", "WWWW."}},
+        {1, -2, {".....", ".WWWW", ".....", ".....", "....."}},
+        {0, 5, {".....", ".....", ".....", ".....", "....."}},
+    };
+    for (const Case& c : cases) {
+        OwnedBuffer t(5, 5);
+        CopyBuf(b.buf, t.buf);
+        ShiftBuf(t.buf, c.dx, c.dy);
+        EXPECT_EQ(ReadAscii(t.buf, 0, 0, 5, 5, legend), c.want) << c.dx << "," << c.dy;
+    }
+}
+
 }  // namespace
