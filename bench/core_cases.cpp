@@ -147,7 +147,7 @@ void BM_ShiftStep(benchmark::State& state) {
         EndIteration(state, t, SecondsOf([&] {
                          BeginStep(history, fbuf, artMag, {}, pal);
                          ShiftBuf(fbuf, m[0], m[1]);
-                         EndStep(history, fbuf, artMag, {}, pal);
+                         EndShiftStep(history, int32_t(m[0] / m3), int32_t(m[1] / m3), pal);
                      }));
         if (i % 4 == 0) ShowTheFrame(3);
     }

@@ -120,13 +120,15 @@ struct ArtBox {
 };
 
 // Where the picture now differs from the open step's when both cover the
-// same art pixels, row by row as the buffer holds them.
-ArtBox ChangedBoxInPlace(const History& h, const FrameBuffer& buf, int mag) {
+// same art pixels, row by row: nowRow(r, out) gives row r of the picture now
+// and whether it holds the transparent colour alone.
+template <typename NowRow>
+ArtBox ChangedBoxByRows(const History& h, NowRow nowRow) {
     const int32_t columns = h.openColumns;
     ArtBox box = {columns, h.openRows, -1, -1};
     std::vector<uint32_t> now(static_cast<size_t>(columns));
     for (int32_t r = 0; r < h.openRows; ++r) {
-        if (SampleRow(buf, mag, r, columns, now.data()) && h.openPlain[r]) continue;
+        if (nowRow(r, now.data()) && h.openPlain[r]) continue;
         const uint32_t* was = h.openPixels.data() + static_cast<size_t>(r) * columns;
         const auto first = std::mismatch(now.begin(), now.end(), was).first;
         if (first == now.end()) continue;
@@ -140,6 +142,31 @@ ArtBox ChangedBoxInPlace(const History& h, const FrameBuffer& buf, int mag) {
     // In the open step's coordinates, art pixel (0, 0) at its origin.
     return {box.left - h.openOrigin.x, box.top - h.openOrigin.y, box.right - h.openOrigin.x,
             box.bottom - h.openOrigin.y};
+}
+
+ArtBox ChangedBoxInPlace(const History& h, const FrameBuffer& buf, int mag) {
+    return ChangedBoxByRows(
+        h, [&](int32_t r, uint32_t* out) { return SampleRow(buf, mag, r, h.openColumns, out); });
+}
+
+// Row r of the open step's picture moved by (dx, dy) art pixels, as
+// ShiftBuf moves the buffer's blocks; true when nothing but the
+// transparent colour came into it.
+bool ShiftedRow(const History& h, int64_t dx, int64_t dy, int32_t r, uint32_t* out) {
+    const int64_t columns = h.openColumns;
+    const uint32_t transparent = pixel_words::ColorWord(pcolor);
+    const int64_t from = r - dy;
+    const int64_t first = std::clamp<int64_t>(dx, 0, columns);
+    const int64_t last = std::clamp<int64_t>(columns + dx, first, columns);
+    if (from < 0 || from >= h.openRows || h.openPlain[from] || first == last) {
+        std::fill(out, out + columns, transparent);
+        return true;
+    }
+    const uint32_t* source = h.openPixels.data() + from * columns;
+    std::fill(out, out + first, transparent);
+    std::copy(source + (first - dx), source + (last - dx), out + first);
+    std::fill(out + last, out + columns, transparent);
+    return false;
 }
 
 // The same over what either picture covers, pixel by pixel.
@@ -161,14 +188,9 @@ ArtBox ChangedBoxMoved(const History& h, const FrameBuffer& buf, int mag, ArtOri
     return box;
 }
 
-// The rectangle of art pixels that differ from the open step's picture,
-// over what either picture covers; false when none does.
-bool ChangedRect(const History& h, const FrameBuffer& buf, int mag, ArtOrigin origin,
-                 HistoryStep& step) {
-    const bool inPlace = origin.x == h.openOrigin.x && origin.y == h.openOrigin.y &&
-                         ArtColumns(buf, mag) == h.openColumns && ArtRows(buf, mag) == h.openRows;
-    const ArtBox box =
-        inPlace ? ChangedBoxInPlace(h, buf, mag) : ChangedBoxMoved(h, buf, mag, origin);
+// The open step's picture within box, for a step that puts it back;
+// false when the box is empty.
+bool TakeBox(const History& h, const ArtBox& box, HistoryStep& step) {
     if (box.right < box.left) return false;
     step.left = static_cast<int32_t>(box.left);
     step.top = static_cast<int32_t>(box.top);
@@ -180,6 +202,16 @@ bool ChangedRect(const History& h, const FrameBuffer& buf, int mag, ArtOrigin or
         for (int64_t x = box.left; x <= box.right; ++x) *out++ = OpenSample(h, x, y);
     }
     return true;
+}
+
+// The rectangle of art pixels that differ from the open step's picture,
+// over what either picture covers; false when none does.
+bool ChangedRect(const History& h, const FrameBuffer& buf, int mag, ArtOrigin origin,
+                 HistoryStep& step) {
+    const bool inPlace = origin.x == h.openOrigin.x && origin.y == h.openOrigin.y &&
+                         ArtColumns(buf, mag) == h.openColumns && ArtRows(buf, mag) == h.openRows;
+    return TakeBox(
+        h, inPlace ? ChangedBoxInPlace(h, buf, mag) : ChangedBoxMoved(h, buf, mag, origin), step);
 }
 
 void DropRedo(History& h) {
@@ -199,6 +231,20 @@ void Keep(History& h, HistoryStep&& step) {
         if (oldest.picture) h.dropped = oldest.serial;
     }
     h.undo.erase(h.undo.begin(), h.undo.begin() + static_cast<std::ptrdiff_t>(drop));
+}
+
+// The colours the change altered go into the step too; a change of
+// neither pixels nor colours is no step.
+bool KeepChange(History& h, HistoryStep&& step, bool pixels, const palette& pal, bool picture) {
+    for (int slot = 0; slot < 16; ++slot) {
+        if (pal.colors[slot] == h.openColors[slot]) continue;
+        step.slots |= static_cast<uint16_t>(1u << slot);
+        step.colors[slot] = h.openColors[slot];
+    }
+    if (!pixels && step.slots == 0) return false;
+    step.picture = picture;
+    Keep(h, std::move(step));
+    return true;
 }
 
 HistoryChange Take(std::vector<HistoryStep>& from, std::vector<HistoryStep>& to, FrameBuffer& buf,
@@ -245,15 +291,17 @@ bool EndStep(History& h, const FrameBuffer& buf, int mag, ArtOrigin origin, cons
     if (mag != h.openMag) return false;
     HistoryStep step;
     const bool pixels = ChangedRect(h, buf, mag, origin, step);
-    for (int slot = 0; slot < 16; ++slot) {
-        if (pal.colors[slot] == h.openColors[slot]) continue;
-        step.slots |= static_cast<uint16_t>(1u << slot);
-        step.colors[slot] = h.openColors[slot];
-    }
-    if (!pixels && step.slots == 0) return false;
-    step.picture = picture;
-    Keep(h, std::move(step));
-    return true;
+    return KeepChange(h, std::move(step), pixels, pal, picture);
+}
+
+bool EndShiftStep(History& h, int32_t dx, int32_t dy, const palette& pal) {
+    if (!h.open) return false;
+    h.open = false;
+    HistoryStep step;
+    const ArtBox box = ChangedBoxByRows(
+        h, [&](int32_t r, uint32_t* out) { return ShiftedRow(h, dx, dy, r, out); });
+    const bool pixels = TakeBox(h, box, step);
+    return KeepChange(h, std::move(step), pixels, pal, true);
 }
 
 void CancelStep(History& h) {

@@ -77,6 +77,12 @@ void BeginStep(History& h, const FrameBuffer& buf, int mag, ArtOrigin origin, co
 // picture: false for a change of colours only.
 bool EndStep(History& h, const FrameBuffer& buf, int mag, ArtOrigin origin, const palette& pal,
              bool picture = true);
+// Ends the open step of ShiftBuf moving the whole picture by (dx, dy) art
+// pixels (dx and dy times the step's magnification in the buffer's
+// pixels) and changing nothing else: the picture after it follows from
+// the one before, so the buffer is not read again. It keeps the step that
+// EndStep would keep.
+bool EndShiftStep(History& h, int32_t dx, int32_t dy, const palette& pal);
 // Ends an open step without keeping it.
 void CancelStep(History& h);
 

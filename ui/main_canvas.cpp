@@ -136,11 +136,11 @@ void Zoom(HWND hDlg, int step) {
     InvalidateDlgItem(hDlg, IDC_CANVAS);
 }
 
-void Shift(HWND hDlg, long dx, long dy) {
-    RunEdit(hDlg, [&] {
-        ShiftBuf(fbuf, dx, dy);
-        return true;
-    });
+// By (dx, dy) art pixels, one undo step.
+void Shift(HWND hDlg, int32_t dx, int32_t dy) {
+    BeginEdit();
+    ShiftBuf(fbuf, long{dx} * artMag, long{dy} * artMag);
+    EndShiftEdit(hDlg, dx, dy);
     InvalidateArt(hDlg);
 }
 
@@ -356,16 +356,16 @@ void GridCmd(HWND hDlg) {
 }
 
 void ShiftUpCmd(HWND hDlg) {
-    Shift(hDlg, 0, -artMag);
+    Shift(hDlg, 0, -1);
 }
 void ShiftDownCmd(HWND hDlg) {
-    Shift(hDlg, 0, artMag);
+    Shift(hDlg, 0, 1);
 }
 void ShiftLeftCmd(HWND hDlg) {
-    Shift(hDlg, -artMag, 0);
+    Shift(hDlg, -1, 0);
 }
 void ShiftRightCmd(HWND hDlg) {
-    Shift(hDlg, artMag, 0);
+    Shift(hDlg, 1, 0);
 }
 
 void DrawTransCmd(HWND hDlg) {

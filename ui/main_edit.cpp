@@ -23,6 +23,12 @@ void EndEdit(HWND hDlg) {
     ShowUnsavedMark(hDlg);
 }
 
+void EndShiftEdit(HWND hDlg, int32_t dx, int32_t dy) {
+    if (!history.open) return;
+    EndShiftStep(history, dx, dy, palettes[pl1Sel]);
+    ShowUnsavedMark(hDlg);
+}
+
 void EndColorEdit(HWND hDlg) {
     if (!history.open) return;
     EndStep(history, fbuf, artMag, RenderOrigin(curArt), palettes[pl1Sel], false);

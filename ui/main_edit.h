@@ -17,6 +17,9 @@ extern History history;
 void BeginEdit();
 // Keeps the change as one step.
 void EndEdit(HWND hDlg);
+// Keeps a shift of all of fbuf by (dx, dy) art pixels, made by ShiftBuf, as
+// one step.
+void EndShiftEdit(HWND hDlg, int32_t dx, int32_t dy);
 // Keeps a change of colours only (the picture's slots stay) as one step.
 void EndColorEdit(HWND hDlg);
 // A change that did not happen after all.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/framebuffer.h"
 #include "rom/quillox_palette.h"
 #include "support/pix_fixtures.h"
 
@@ -148,6 +149,47 @@ TEST_F(HistoryTest, AStepsRectangleIsTheOnePixelChangedAtEveryCorner) {
         EXPECT_EQ(step.rows, 1);
         ASSERT_TRUE(Undo(history, buf, c.mag, c.origin, pal).done);
         EXPECT_EQ(buf.GetPixel(c.column * c.mag, c.row * c.mag), int32_t(pcolor));
+    }
+}
+
+// A shift's step, taken from the picture before it, is the one a read of
+// the shifted buffer gives: across the edges, past them, at a
+// magnification with part blocks at the edges, and of a picture with
+// nothing in it.
+TEST_F(HistoryTest, AShiftsStepIsTheOneTheShiftedBufferGives) {
+    struct Case {
+        int mag;
+        int32_t dx, dy;
+    };
+    const Case cases[] = {{3, 1, 0}, {3, -1, 0}, {3, 0, 1}, {3, 0, -1}, {3, 2, -1},
+                          {3, 5, 0}, {3, 0, -9}, {4, 1, 0}, {4, -1, 1}, {4, 0, -1}};
+    for (const bool empty : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "mag " << c.mag << " by " << c.dx << "," << c.dy
+                                            << (empty ? " empty" : ""));
+            Fill(buf, pcolor);
+            if (!empty) DrawArt(buf, c.mag, {"rr..w", "rg...", ".....", "b...g"});
+            FrameBuffer copy;
+            copy.Init(buf.width, buf.height);
+            std::copy(buf.data, buf.data + buf.width * buf.height * 4, copy.data);
+            History byShift, byRead;
+            BeginStep(byShift, buf, c.mag, {1, 2}, pal);
+            BeginStep(byRead, copy, c.mag, {1, 2}, pal);
+            ShiftBuf(buf, c.dx * c.mag, c.dy * c.mag);
+            ShiftBuf(copy, c.dx * c.mag, c.dy * c.mag);
+            const bool kept = EndShiftStep(byShift, c.dx, c.dy, pal);
+            EXPECT_EQ(kept, EndStep(byRead, copy, c.mag, {1, 2}, pal));
+            EXPECT_EQ(kept, !empty);
+            if (kept) {
+                const HistoryStep &a = byShift.undo.back(), &b = byRead.undo.back();
+                EXPECT_EQ(a.left, b.left);
+                EXPECT_EQ(a.top, b.top);
+                EXPECT_EQ(a.columns, b.columns);
+                EXPECT_EQ(a.rows, b.rows);
+                EXPECT_EQ(a.pixels, b.pixels);
+            }
+            copy.Delete();
+        }
     }
 }
 
