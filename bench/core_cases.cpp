@@ -111,47 +111,37 @@ void BM_Zoom(benchmark::State& state) {
 }
 BENCHMARK(BM_Zoom)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// Right, down, left, up by one art pixel, the frame drawn afresh after each round.
-void BM_Shift(benchmark::State& state) {
-    UseRom(ReadCopy());
-    ShowTheFrame(3);
-    double base = MemcpyBaseline(BufferBytes(fbuf));
-    const long m3 = artMag;
-    const long moves[4][2] = {{m3, 0}, {0, m3}, {-m3, 0}, {0, -m3}};
-    int64_t i = 0;
-    CaseTime t;
-    for (auto _ : state) {
-        const long* m = moves[i++ % 4];
-        EndIteration(state, t, SecondsOf([&] { ShiftBuf(fbuf, m[0], m[1]); }));
-        if (i % 4 == 0) ShowTheFrame(3);
-    }
-    ReportRatio(state, t, base, "memcpy of fbuf");
-}
-BENCHMARK(BM_Shift)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-// A shift as the window's command does it: one undo step taken around
-// ShiftBuf, so the step's own costs (the picture before, what changed) show
-// beside the shift's.
-void BM_ShiftStep(benchmark::State& state) {
+// Right, down, left, up by one art pixel, the frame drawn afresh after each
+// round; with asStep as the window's command does it, one undo step taken
+// around each, so the step's own costs show beside the shift's.
+void ShiftRounds(benchmark::State& state, bool asStep) {
     UseRom(ReadCopy());
     ShowTheFrame(3);
     double base = MemcpyBaseline(BufferBytes(fbuf));
     palette& pal = ThePalette();
     History history;
-    const long m3 = artMag;
-    const long moves[4][2] = {{m3, 0}, {0, m3}, {-m3, 0}, {0, -m3}};
+    const int32_t moves[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
     int64_t i = 0;
     CaseTime t;
     for (auto _ : state) {
-        const long* m = moves[i++ % 4];
+        const int32_t* m = moves[i++ % 4];
         EndIteration(state, t, SecondsOf([&] {
-                         BeginStep(history, fbuf, artMag, {}, pal);
-                         ShiftBuf(fbuf, m[0], m[1]);
-                         EndShiftStep(history, int32_t(m[0] / m3), int32_t(m[1] / m3), pal);
+                         if (asStep) BeginStep(history, fbuf, artMag, {}, pal);
+                         ShiftBuf(fbuf, long{m[0]} * artMag, long{m[1]} * artMag);
+                         if (asStep) EndShiftStep(history, m[0], m[1], pal);
                      }));
         if (i % 4 == 0) ShowTheFrame(3);
     }
     ReportRatio(state, t, base, "memcpy of fbuf");
+}
+
+void BM_Shift(benchmark::State& state) {
+    ShiftRounds(state, false);
+}
+BENCHMARK(BM_Shift)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_ShiftStep(benchmark::State& state) {
+    ShiftRounds(state, true);
 }
 BENCHMARK(BM_ShiftStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

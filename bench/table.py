@@ -31,6 +31,7 @@ CASES = [
     ("BM_ColorBoxRepaint", "a colour box picked, the current colour repainted", None, None),
     ("BM_Zoom", "one zoom step: capture, clear, render", ("ms", 1.0), ("ms", 5.0)),
     ("BM_Shift", "ShiftBuf on fbuf by one art pixel", ("ms", 1.0), ("ms", 5.0)),
+    ("BM_ShiftStep", "the same as one undo step: BeginStep, ShiftBuf, EndShiftStep", ("ms", 1.0), ("ms", 5.0)),
     ("BM_Undo", "one undo or redo of a step over all of fbuf", ("ms", 1.0), ("ms", 5.0)),
     ("BM_SaveAtEnd", "capture, WriteArt at the end, WritePointer", ("ms", 1.0), ("ms", 5.0)),
     ("BM_ExitCheck", "CheckRomSum: checksum and header reads", ("ratio", 2.0), ("ratio", 2.0)),

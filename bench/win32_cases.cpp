@@ -20,6 +20,7 @@
 #include "ui/dlg_common.h"
 #include "ui/dlg_main.h"
 #include "ui/frame_player.h"
+#include "ui/main_edit.h"
 #include "ui/main_rom.h"
 #include "ui/main_state.h"
 
@@ -415,14 +416,30 @@ BENCHMARK(BM_FloorZoomRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ZoomRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 const Step kArtFloor = SameInvalidation({IDC_CANVAS, IDC_PREVIEW}, false, false);
+
+// A shift asks, in one request, for the blocks and the preview pixels of
+// the art pixels its step holds; its floor asks for the same on the floor
+// dialog, those of the step the main window's shift last kept.
+double ShiftFloor(HWND hFloor) {
+    return SecondsOf([&] {
+        InvalidateArtBox(hFloor, NewestStepArt());
+        UpdateWindow(hFloor);
+    });
+}
+
 void BM_FloorShiftRepaint(benchmark::State& state) {
     Settle(state);
-    FloorAlone(state, kArtFloor);
+    HWND hMain = MainWindow();
+    if (hMain == nullptr) return;
+    Command(hMain, IDM_SHIFT_RIGHT, 0);
+    UpdateWindow(hMain);
+    FloorAlone(state, ShiftFloor);
+    ShowTheFrame(3);
 }
 void BM_ShiftRepaint(benchmark::State& state) {
     Settle(state);
     AgainstFloor(state, "BM_FloorShiftRepaint", CommandsInTurn(IDM_SHIFT_RIGHT, IDM_SHIFT_LEFT, 0),
-                 kArtFloor);
+                 ShiftFloor);
     ShowTheFrame(3);
 }
 BENCHMARK(BM_FloorShiftRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -114,6 +114,18 @@ void AddCanvasArt(HWND hDlg, PixelRect art, HRGN changed) {
     AddImagePart(hDlg, IDC_CANVAS, showbuf, blocks, changed);
 }
 
+void AddArtBox(HWND hDlg, PixelRect art, HRGN changed) {
+    AddCanvasArt(hDlg, art, changed);
+    AddImagePart(hDlg, IDC_PREVIEW, prevbuf, art, changed);
+}
+
+void InvalidateArtBox(HWND hDlg, PixelRect art) {
+    HRGN changed = CreateRectRgn(0, 0, 0, 0);
+    AddArtBox(hDlg, art, changed);
+    RedrawWindow(hDlg, nullptr, changed, RDW_INVALIDATE | RDW_NOCHILDREN);
+    DeleteObject(changed);
+}
+
 // Measured from the image's top-left pixel, 2 pixels inside the canvas's
 // outer corner, so the art pixel is the one drawn under the cursor.
 CanvasSpot SpotAt(HWND hDlg, POINT screen) {

@@ -34,6 +34,11 @@ void AddImagePart(HWND hDlg, int id, const FrameBuffer& buf, PixelRect part, HRG
 // Adds the blocks of a box of fbuf's art pixels, where the view shows
 // them on the canvas, to the region of what is to be repainted.
 void AddCanvasArt(HWND hDlg, PixelRect art, HRGN changed);
+// Adds a box of fbuf's art pixels: their blocks on the canvas, where the
+// view shows them, and their pixels in the preview.
+void AddArtBox(HWND hDlg, PixelRect art, HRGN changed);
+// Repaints such a box, asked for in one request.
+void InvalidateArtBox(HWND hDlg, PixelRect art);
 // The art pixel of fbuf under the cursor, and whether it is on the canvas's
 // image.
 CanvasSpot CursorSpot(HWND hDlg);

@@ -75,10 +75,10 @@ void ShowCoordinates(HWND hDlg, bool inside, HRGN changed) {
 // The art pixels of fbuf from a to b (corners of a box): their blocks in
 // the canvas, where the view shows them, and their pixels in the preview.
 void AddArtPixels(HWND hDlg, ArtPoint a, ArtPoint b, HRGN changed) {
-    const PixelRect art = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
-                           std::max(a.y, b.y) + 1};
-    AddCanvasArt(hDlg, art, changed);
-    AddImagePart(hDlg, IDC_PREVIEW, prevbuf, art, changed);
+    AddArtBox(
+        hDlg,
+        {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1},
+        changed);
 }
 
 // The part of an image that the paint in progress may draw, in the
@@ -136,12 +136,13 @@ void Zoom(HWND hDlg, int step) {
     InvalidateDlgItem(hDlg, IDC_CANVAS);
 }
 
-// By (dx, dy) art pixels, one undo step.
+// By (dx, dy) art pixels, one undo step. What repaints is what the step
+// holds: the art pixels the move changed, the picture before and after it;
+// the rest of the canvas shows what it showed.
 void Shift(HWND hDlg, int32_t dx, int32_t dy) {
     BeginEdit();
     ShiftBuf(fbuf, long{dx} * artMag, long{dy} * artMag);
-    EndShiftEdit(hDlg, dx, dy);
-    InvalidateArt(hDlg);
+    if (EndShiftEdit(hDlg, dx, dy)) InvalidateArtBox(hDlg, NewestStepArt());
 }
 
 // A fresh set of white custom colours for every chooser.

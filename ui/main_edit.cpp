@@ -23,10 +23,20 @@ void EndEdit(HWND hDlg) {
     ShowUnsavedMark(hDlg);
 }
 
-void EndShiftEdit(HWND hDlg, int32_t dx, int32_t dy) {
-    if (!history.open) return;
-    EndShiftStep(history, dx, dy, palettes[pl1Sel]);
+bool EndShiftEdit(HWND hDlg, int32_t dx, int32_t dy) {
+    if (!history.open) return false;
+    const bool kept = EndShiftStep(history, dx, dy, palettes[pl1Sel]);
     ShowUnsavedMark(hDlg);
+    return kept;
+}
+
+PixelRect NewestStepArt() {
+    if (history.undo.empty()) return {};
+    const HistoryStep& step = history.undo.back();
+    const ArtOrigin origin = RenderOrigin(curArt);
+    const int32_t left = static_cast<int32_t>(step.left + origin.x);
+    const int32_t top = static_cast<int32_t>(step.top + origin.y);
+    return {left, top, left + step.columns, top + step.rows};
 }
 
 void EndColorEdit(HWND hDlg) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "edit/history.h"
+#include "gfx/framebuffer.h"
 
 // The undo history of the frame in the editor: fbuf and the selected
 // group's palette. Every change the user can undo is made inside RunEdit,
@@ -18,8 +19,11 @@ void BeginEdit();
 // Keeps the change as one step.
 void EndEdit(HWND hDlg);
 // Keeps a shift of all of fbuf by (dx, dy) art pixels, made by ShiftBuf, as
-// one step.
-void EndShiftEdit(HWND hDlg, int32_t dx, int32_t dy);
+// one step; false when it changed nothing.
+bool EndShiftEdit(HWND hDlg, int32_t dx, int32_t dy);
+// The box of fbuf's art pixels that the newest step holds, where fbuf
+// draws them; empty without a step.
+PixelRect NewestStepArt();
 // Keeps a change of colours only (the picture's slots stay) as one step.
 void EndColorEdit(HWND hDlg);
 // A change that did not happen after all.

@@ -3,10 +3,12 @@
 // window then shows is what a repaint of the whole window shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "app/main.h"
 #include "res/resource.h"
+#include "ui/canvas_state.h"
 #include "ui/canvas_view.h"
 #include "ui/dlg_main.h"
 #include "win32/main/main_fixture.h"
@@ -161,6 +163,41 @@ TEST_F(Repaint, AMoveAsksForItsBlockItsPreviewPixelAndTheCoordinatesOnly) {
     EXPECT_TRUE(UpdateIs(want));
     UpdateWindow(hMain);
     SendMessageA(hMain, WM_LBUTTONUP, 0, 0);
+}
+
+// The art pixels of fbuf that hold a colour, at magnification 3: their
+// box, right and bottom outside it.
+RECT PictureBox() {
+    RECT box = {kCanvasWidth, kCanvasHeight, -1, -1};
+    for (int y = 0; y < fbuf.height / 3; ++y) {
+        for (int x = 0; x < fbuf.width / 3; ++x) {
+            if (uint32_t(fbuf.GetPixel(3 * x, 3 * y)) == pcolor) continue;
+            box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+                   std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1)};
+        }
+    }
+    return box;
+}
+
+// A shift asks for the blocks of the picture before and after it, and the
+// same pixels of the preview, and nothing of the rest of the canvas.
+TEST_F(Repaint, AShiftAsksForThePictureBeforeAndAfterItOnly) {
+    Command(IDM_SHIFT_RIGHT);
+    UpdateWindow(hMain);  // the mark of unsaved changes shown
+    const RECT before = PictureBox();
+    ASSERT_LT(before.left, before.right);
+    Command(IDM_SHIFT_RIGHT);
+    const RECT art = {before.left, before.top, before.right + 1, before.bottom};
+    const RECT canvas = ItemRect(IDC_CANVAS);
+    const RECT preview = ItemRect(IDC_PREVIEW);
+    const int x0 = canvas.left + 2, y0 = canvas.top + 2;
+    const std::vector<RECT> want = {
+        {x0 + 3 * art.left, y0 + 3 * art.top, x0 + 3 * art.right, y0 + 3 * art.bottom},
+        {preview.left + 2 + art.left, preview.top + 2 + art.top, preview.left + 2 + art.right,
+         preview.top + 2 + art.bottom},
+    };
+    EXPECT_TRUE(UpdateIs(want));
+    UpdateWindow(hMain);
 }
 
 }  // namespace
