@@ -415,25 +415,42 @@ void BM_ZoomRepaint(benchmark::State& state) {
 BENCHMARK(BM_FloorZoomRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ZoomRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-const Step kArtFloor = SameInvalidation({IDC_CANVAS, IDC_PREVIEW}, false, false);
-
-// A shift asks, in one request, for the blocks and the preview pixels of
-// the art pixels its step holds; its floor asks for the same on the floor
-// dialog, those of the step the main window's shift last kept.
-double ShiftFloor(HWND hFloor) {
+// The floor of a command that asks, in one request, for the blocks and
+// the preview pixels of a box of art pixels: the same request on the floor
+// dialog, then repainted.
+double ArtBoxFloor(HWND hFloor, PixelRect art) {
     return SecondsOf([&] {
-        InvalidateArtBox(hFloor, NewestStepArt());
+        InvalidateArtBox(hFloor, art);
         UpdateWindow(hFloor);
     });
 }
 
-void BM_FloorShiftRepaint(benchmark::State& state) {
-    Settle(state);
+// A shift asks for the art pixels its step holds: the floor's box is that
+// of the step the main window's shift last kept.
+double ShiftFloor(HWND hFloor) {
+    return ArtBoxFloor(hFloor, NewestStepArt());
+}
+
+// An undo or redo asks for the art pixels of the step it took: the newest
+// to redo after an undo, the newest to undo after a redo.
+double TakenStepFloor(HWND hFloor) {
+    const std::vector<HistoryStep>& taken = history.redo.empty() ? history.undo : history.redo;
+    return ArtBoxFloor(hFloor, taken.empty() ? PixelRect{} : StepArt(taken.back()));
+}
+
+// One shift of the main window, repainted, so that a floor has a step to
+// take its box from.
+bool ShiftOnce() {
     HWND hMain = MainWindow();
-    if (hMain == nullptr) return;
+    if (hMain == nullptr) return false;
     Command(hMain, IDM_SHIFT_RIGHT, 0);
     UpdateWindow(hMain);
-    FloorAlone(state, ShiftFloor);
+    return true;
+}
+
+void BM_FloorShiftRepaint(benchmark::State& state) {
+    Settle(state);
+    if (ShiftOnce()) FloorAlone(state, ShiftFloor);
     ShowTheFrame(3);
 }
 void BM_ShiftRepaint(benchmark::State& state) {
@@ -445,18 +462,18 @@ void BM_ShiftRepaint(benchmark::State& state) {
 BENCHMARK(BM_FloorShiftRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShiftRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// A step over all of fbuf (a shift) taken back and forth.
+// A shift's step taken back and forth.
 void BM_FloorUndoRepaint(benchmark::State& state) {
     Settle(state);
-    FloorAlone(state, kArtFloor);
+    if (ShiftOnce()) FloorAlone(state, TakenStepFloor);
+    ShowTheFrame(3);
 }
 void BM_UndoRepaint(benchmark::State& state) {
     Settle(state);
-    HWND hMain = MainWindow();
-    if (hMain == nullptr) return;
-    Command(hMain, IDM_SHIFT_RIGHT, 0);
-    UpdateWindow(hMain);
-    AgainstFloor(state, "BM_FloorUndoRepaint", CommandsInTurn(IDM_UNDO, IDM_REDO, 0), kArtFloor);
+    if (ShiftOnce()) {
+        AgainstFloor(state, "BM_FloorUndoRepaint", CommandsInTurn(IDM_UNDO, IDM_REDO, 0),
+                     TakenStepFloor);
+    }
     ShowTheFrame(3);
 }
 BENCHMARK(BM_FloorUndoRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);

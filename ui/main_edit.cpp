@@ -32,7 +32,10 @@ bool EndShiftEdit(HWND hDlg, int32_t dx, int32_t dy) {
 
 PixelRect NewestStepArt() {
     if (history.undo.empty()) return {};
-    const HistoryStep& step = history.undo.back();
+    return StepArt(history.undo.back());
+}
+
+PixelRect StepArt(const HistoryStep& step) {
     const ArtOrigin origin = RenderOrigin(curArt);
     const int32_t left = static_cast<int32_t>(step.left + origin.x);
     const int32_t top = static_cast<int32_t>(step.top + origin.y);

@@ -24,6 +24,8 @@ bool EndShiftEdit(HWND hDlg, int32_t dx, int32_t dy);
 // The box of fbuf's art pixels that the newest step holds, where fbuf
 // draws them; empty without a step.
 PixelRect NewestStepArt();
+// The same for a step of either list.
+PixelRect StepArt(const HistoryStep& step);
 // Keeps a change of colours only (the picture's slots stay) as one step.
 void EndColorEdit(HWND hDlg);
 // A change that did not happen after all.

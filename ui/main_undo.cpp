@@ -1,6 +1,8 @@
 // The Undo and Redo commands: a step of the history taken back or forth.
 #include "ui/main_undo.h"
 
+#include <vector>
+
 #include "gfx/art-buf.h"
 #include "rom/quillox_art.h"
 #include "rom/quillox_palette.h"
@@ -16,11 +18,13 @@ namespace {
 // Once the session has written a palette, taking a step back or forth
 // writes it again whenever the ROM would otherwise hold other colours than
 // the editor shows.
-void Show(HWND hDlg, const HistoryChange& change) {
+// What repaints is what the step held: its art pixels, and the colour
+// boxes when it held colours.
+void Show(HWND hDlg, const HistoryChange& change, const std::vector<HistoryStep>& taken) {
     ShowUnsavedMark(hDlg);
     if (!change.done) return;
     if (change.palette && PaletteDiffersFromRom(pl1Sel)) SavePalette(hDlg);
-    InvalidateArt(hDlg);
+    if (change.pixels) InvalidateArtBox(hDlg, StepArt(taken.back()));
     if (change.palette) InvalidateColorBoxes(hDlg);
 }
 
@@ -32,11 +36,11 @@ void Show(HWND hDlg, const HistoryChange& change) {
 void UndoCmd(HWND hDlg) {
     CancelToolCmd(hDlg);
     mousedown = 0;
-    Show(hDlg, Undo(history, fbuf, artMag, RenderOrigin(curArt), palettes[pl1Sel]));
+    Show(hDlg, Undo(history, fbuf, artMag, RenderOrigin(curArt), palettes[pl1Sel]), history.redo);
 }
 
 void RedoCmd(HWND hDlg) {
     CancelToolCmd(hDlg);
     mousedown = 0;
-    Show(hDlg, Redo(history, fbuf, artMag, RenderOrigin(curArt), palettes[pl1Sel]));
+    Show(hDlg, Redo(history, fbuf, artMag, RenderOrigin(curArt), palettes[pl1Sel]), history.undo);
 }

@@ -180,8 +180,9 @@ RECT PictureBox() {
 }
 
 // A shift asks for the blocks of the picture before and after it, and the
-// same pixels of the preview, and nothing of the rest of the canvas.
-TEST_F(Repaint, AShiftAsksForThePictureBeforeAndAfterItOnly) {
+// same pixels of the preview, and nothing of the rest of the canvas; its
+// undo and redo ask for the same.
+TEST_F(Repaint, AShiftAndItsUndoAskForThePictureBeforeAndAfterItOnly) {
     Command(IDM_SHIFT_RIGHT);
     UpdateWindow(hMain);  // the mark of unsaved changes shown
     const RECT before = PictureBox();
@@ -198,6 +199,11 @@ TEST_F(Repaint, AShiftAsksForThePictureBeforeAndAfterItOnly) {
     };
     EXPECT_TRUE(UpdateIs(want));
     UpdateWindow(hMain);
+    for (const int id : {IDM_UNDO, IDM_REDO}) {
+        Command(id);
+        EXPECT_TRUE(UpdateIs(want)) << id;
+        UpdateWindow(hMain);
+    }
 }
 
 }  // namespace
