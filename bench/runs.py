@@ -6,7 +6,7 @@ builds' gains the same way.
 
 usage: runs.py RESULTS_DIR [RESULTS_DIR ...]
 Each folder holds a run's native.json and wine.json, as $BENCH_OUT does.
-The exit status is 1 when a target was missed in any run.
+The exit status is 1 when a target was missed, or not measured, in any run.
 """
 import os
 import sys
@@ -29,10 +29,11 @@ def case_line(name, runs, which, target):
     results = [r[which].get(name) for r in runs]
     values = [measured(r, kind) for r in results if r is not None]
     values = [v for v in values if v is not None]
-    if not values:
-        return None, 0
-    met = sum(table.verdict(r, target).startswith("met") for r in results if r is not None)
     where = "natively" if which == "native" else "under Wine"
+    if not values:
+        # A case with a target that no run measured is no target met.
+        return "%s not measured (0 of %d met)" % (where, len(runs)), len(runs)
+    met = sum(table.verdict(r, target).startswith("met") for r in results if r is not None)
     text = "%s %s to %s (%d of %d met)" % (where, value_text(min(values), kind),
                                           value_text(max(values), kind), met, len(runs))
     return text, len(runs) - met
